@@ -1,0 +1,46 @@
+// Micro-benchmarks of the operations every route statement goes through.
+#include <benchmark/benchmark.h>
+
+#include "textops/textops.h"
+
+namespace tarvelin {
+namespace {
+
+void BM_NumericValueOfHexPair(benchmark::State& state) {
+    const Text pair = "&h3E";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NumericValue(pair));
+    }
+}
+BENCHMARK(BM_NumericValueOfHexPair);
+
+void BM_DecimalTextOfRouteNumbers(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int n = 0; n <= 1000; ++n) {
+            benchmark::DoNotOptimize(DecimalText(ToExtended(n), 15));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1001);
+}
+BENCHMARK(BM_DecimalTextOfRouteNumbers);
+
+void BM_ConcatenateRouteLine(benchmark::State& state) {
+    const Text address = "10.0.3.232";
+    const Text interfaceName = "LAN";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Concatenate(Concatenate(Concatenate("ROUTE ", address), "/32 THROUGH="), interfaceName));
+    }
+}
+BENCHMARK(BM_ConcatenateRouteLine);
+
+// The slow path, for comparison: a reading that needs the big integer.
+void BM_NumericValueOfLongDecimal(benchmark::State& state) {
+    const Text text = "1.2345678901234567890123E-300";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NumericValue(text));
+    }
+}
+BENCHMARK(BM_NumericValueOfLongDecimal);
+
+}  // namespace
+}  // namespace tarvelin

@@ -1,0 +1,349 @@
+// The exact arithmetic held against the host's 80-bit long double: strtold for the reading of
+// numbers, printf's exact digits for the decimal text. The reading's own rules (18 digits, the
+// saturating exponent, the limits far out of range) are applied here first; the host does only
+// the final rounding. Inputs are generated with fixed seeds, so every run checks the same ones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tarvelin {
+namespace {
+
+using testing::FromLongDouble;
+using testing::Hex;
+using testing::S;
+using testing::T;
+
+__extension__ typedef unsigned __int128 U128;  // NOLINT(modernize-use-using): the extension needs typedef
+
+// ----- reading ------------------------------------------------------------------------------
+
+long double ReferenceValue(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i++] == '-';
+    }
+    std::string kept;
+    long position = 0;
+    bool anyDigit = false;
+    bool point = false;
+    bool significant = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            significant = significant || c != '0';
+            if (!significant) {
+                position -= point ? 1 : 0;
+                continue;
+            }
+            position += point ? 0 : 1;
+            if (kept.size() < 18) {
+                kept.push_back(c);
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) {
+        return 0.0L;
+    }
+    long exponent = 0;
+    if (i < s.size() && std::string("EeDd").find(s[i]) != std::string::npos) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            exponentNegative = s[i++] == '-';
+        }
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+            exponent = std::min(exponent * 10 + (s[i] - '0'), 9999L);
+        }
+        exponent = exponentNegative ? -exponent : exponent;
+    }
+    const long double sign = negative ? -1.0L : 1.0L;
+    if (kept.empty()) {
+        return sign * 0.0L;
+    }
+    const long total = position + exponent;
+    if (total >= 4933) {
+        return sign * std::ldexp(1.0L, 127);
+    }
+    if (total <= -4933) {
+        return sign * 0.0L;
+    }
+    const std::string canonical = (negative ? "-0." : "0.") + kept + "e" + std::to_string(total);
+    return std::strtold(canonical.c_str(), nullptr);
+}
+
+void ExpectReadsAsReference(const std::string& s, int& failures) {
+    const std::string got = Hex(NumericValue(T(s)));
+    const std::string expected = Hex(FromLongDouble(ReferenceValue(s)));
+    if (got != expected && ++failures <= 20) {
+        ADD_FAILURE() << "'" << s << "' reads " << got << ", expected " << expected;
+    }
+}
+
+std::string Printed(long double v, int precision) {
+    std::vector<char> buffer(static_cast<std::size_t>(precision) + 64);
+    std::snprintf(buffer.data(), buffer.size(), "%.*Le", precision, v);
+    return buffer.data();
+}
+
+// Decimal texts close to the midpoint between v and its upper neighbour, from both sides.
+std::vector<std::string> NearHalfway(long double v) {
+    const std::string low = Printed(v, 30);
+    const std::string high = Printed(std::nextafter(v, HUGE_VALL), 30);
+    // Same exponent (almost always): average the two digit strings.
+    if (low.substr(low.find('e')) != high.substr(high.find('e'))) {
+        return {};
+    }
+    std::string a = low.substr(0, 1) + low.substr(2, 30);
+    std::string b = high.substr(0, 1) + high.substr(2, 30);
+    std::string sum(a.size() + 1, '0');
+    int carry = 0;
+    for (int k = static_cast<int>(a.size()) - 1; k >= 0; --k) {
+        const int d = (a[static_cast<std::size_t>(k)] - '0') + (b[static_cast<std::size_t>(k)] - '0') + carry;
+        sum[static_cast<std::size_t>(k) + 1] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    sum[0] = static_cast<char>('0' + carry);
+    std::string half;
+    int remainder = 0;
+    for (const char c : sum) {
+        const int d = remainder * 10 + (c - '0');
+        half.push_back(static_cast<char>('0' + d / 2));
+        remainder = d % 2;
+    }
+    const long exponent = std::stol(low.substr(low.find('e') + 1)) + 1;  // sum has one digit more
+    std::vector<std::string> texts;
+    for (const std::size_t length : {17U, 18U, 19U, 20U, 25U}) {
+        const std::string digits = half.substr(0, length + 1);
+        const std::string text = "0." + digits + "e" + std::to_string(exponent);
+        texts.push_back(text);
+        std::string up = digits;
+        for (int k = static_cast<int>(up.size()) - 1; k >= 0; --k) {
+            if (up[static_cast<std::size_t>(k)] != '9') {
+                ++up[static_cast<std::size_t>(k)];
+                break;
+            }
+            up[static_cast<std::size_t>(k)] = '0';
+        }
+        texts.push_back("0." + up + "e" + std::to_string(exponent));
+    }
+    return texts;
+}
+
+std::uint64_t Random64(std::mt19937_64& random) { return random(); }
+
+long double RandomLongDouble(std::mt19937_64& random, bool fullRange) {
+    const int field = fullRange ? static_cast<int>(random() % 0x7FFF)
+                                : 16383 + static_cast<int>(random() % 400) - 200;
+    std::uint64_t significand = Random64(random);
+    if (field != 0) {
+        significand |= 0x8000000000000000ULL;
+    } else {
+        significand &= 0x7FFFFFFFFFFFFFFFULL;
+    }
+    Extended x{static_cast<std::uint16_t>(field | ((random() & 1) != 0 ? 0x8000 : 0)), significand};
+    return testing::ToLongDouble(x);
+}
+
+std::string RandomDecimalText(std::mt19937_64& random) {
+    static const char* const kLetters[] = {"E", "e", "D", "d"};
+    std::string s;
+    switch (random() % 3) {
+        case 0: s += "-"; break;
+        case 1: s += (random() % 4 == 0) ? "+" : ""; break;
+        default: break;
+    }
+    const int leadingZeros = random() % 4 == 0 ? static_cast<int>(random() % 30) : 0;
+    const int digits = 1 + static_cast<int>(random() % 40);
+    std::string mantissa(static_cast<std::size_t>(leadingZeros), '0');
+    for (int k = 0; k < digits; ++k) {
+        mantissa.push_back(static_cast<char>('0' + random() % 10));
+    }
+    if (random() % 3 != 0) {
+        mantissa.insert(random() % (mantissa.size() + 1), ".");
+    }
+    s += mantissa;
+    if (random() % 5 != 0) {
+        const bool wide = random() % 5 == 0;
+        const long exponent = wide ? static_cast<long>(random() % 10200) - 5100 : static_cast<long>(random() % 700) - 350;
+        s += kLetters[random() % 4];
+        s += exponent < 0 ? "-" : (random() % 2 == 0 ? "+" : "");
+        s += std::to_string(std::labs(exponent));
+    }
+    if (random() % 8 == 0) {
+        s += " trailing";
+    }
+    return s;
+}
+
+// An exact tie between two neighbours written with at most 18 digits: (2s+1) * 2^(d-1) with the
+// odd factor a multiple of 5^x, so that it ends in x decimal zeros.
+std::string ExactTie(std::mt19937_64& random) {
+    for (;;) {
+        const int x = 2 + static_cast<int>(random() % 5);
+        std::uint64_t five = 1;
+        for (int k = 0; k < x; ++k) {
+            five *= 5;
+        }
+        const U128 low = (static_cast<U128>(1) << 64) + 1;
+        const U128 odd = ((low / five) + (random() % (1ULL << 40))) | 1;
+        const U128 q = odd * five;  // odd, 65 bits
+        if ((q >> 65) != 0 || (q >> 64) == 0) {
+            continue;
+        }
+        const int d = x + 1 + static_cast<int>(random() % 8);
+        const U128 mantissa = odd << (d - 1 - x);  // q * 2^(d-1) / 10^x
+        if (mantissa >= static_cast<U128>(1000000000000000000ULL)) {
+            continue;
+        }
+        return std::to_string(static_cast<std::uint64_t>(mantissa)) + "E" + std::to_string(x);
+    }
+}
+
+TEST(NumericValueOracle, ReadsTheCollectedCorpus) {
+    const std::string dir = TARVELIN_CORPUS_DIR;
+    int lines = 0;
+    int failures = 0;
+    for (const char* name : {"freetype-2-7.txt", "google-wuffs.txt", "lemire-fast-float.txt", "more-test-cases.txt",
+                             "tencent-rapidjson.txt"}) {
+        std::ifstream file(dir + "/" + name);
+        if (!file) {
+            GTEST_SKIP() << "the shared decimal corpus is not beside this checkout: " << dir;
+        }
+        for (std::string line; std::getline(file, line);) {
+            ExpectReadsAsReference(line, failures);
+            ExpectReadsAsReference("-" + line, failures);
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 20000);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(NumericValueOracle, ReadsGeneratedDecimalTexts) {
+    std::mt19937_64 random(20050213);
+    int failures = 0;
+    for (int k = 0; k < 150000; ++k) {
+        ExpectReadsAsReference(RandomDecimalText(random), failures);
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(NumericValueOracle, RoundsNearAndAtHalfwayPoints) {
+    std::mt19937_64 random(1000);
+    int failures = 0;
+    for (int k = 0; k < 8000; ++k) {
+        for (const std::string& text : NearHalfway(std::fabs(RandomLongDouble(random, k % 4 == 0)))) {
+            ExpectReadsAsReference(text, failures);
+        }
+        ExpectReadsAsReference(ExactTie(random), failures);
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
+    int failures = 0;
+    for (const char* base : {"32767", "32768", "-32768", "-32769", "65535", "1000", "0"}) {
+        for (const char* tail : {"", ".5", ".99999999999999999999", ".000000000000000000001", "E0", "e-0"}) {
+            ExpectReadsAsReference(std::string(base) + tail, failures);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// ----- writing ------------------------------------------------------------------------------
+
+// The decimal text by printf's digits: the N digits rounded half up on the exact value, then
+// the plain, fraction or exponent form.
+std::string ReferenceDecimalText(long double v, int n) {
+    if (v == 0) {
+        return " 0";
+    }
+    const long double magnitude = std::fabs(v);
+    // A tail of "5000..." may be printf's own rounding of a little less or more than half: print
+    // more digits until the tail tells, ending with the exact expansion.
+    std::string printed;
+    std::string digits;
+    std::string tail;
+    for (const int extra : {25, 120, 17000}) {
+        printed = Printed(magnitude, n - 1 + extra);
+        digits = printed.substr(0, 1) + printed.substr(2, printed.find('e') - 2);
+        tail = digits.substr(static_cast<std::size_t>(n));
+        if (tail[0] != '5' || tail.find_first_not_of('0', 1) != std::string::npos) {
+            break;
+        }
+    }
+    long exponent = std::stol(printed.substr(printed.find('e') + 1));
+    std::string head = digits.substr(0, static_cast<std::size_t>(n));
+    if (tail[0] >= '5') {
+        int k = n - 1;
+        for (; k >= 0 && head[static_cast<std::size_t>(k)] == '9'; --k) {
+            head[static_cast<std::size_t>(k)] = '0';
+        }
+        if (k < 0) {
+            head = "1" + head.substr(0, static_cast<std::size_t>(n - 1));
+            ++exponent;
+        } else {
+            ++head[static_cast<std::size_t>(k)];
+        }
+    }
+    head.erase(head.find_last_not_of('0') + 1);
+    const long m = static_cast<long>(head.size());
+    const long before = exponent + 1;  // digits before the point
+    const long q = before - m;
+    std::string text = v < 0 ? "-" : " ";
+    if (q >= 0 && m + q <= n) {
+        text += head + std::string(static_cast<std::size_t>(q), '0');
+    } else if (q < 0 && -q <= n) {
+        if (before > 0) {
+            text += head.substr(0, static_cast<std::size_t>(before)) + "." + head.substr(static_cast<std::size_t>(before));
+        } else {
+            text += "." + std::string(static_cast<std::size_t>(-before), '0') + head;
+        }
+    } else {
+        text += head.substr(0, 1);
+        if (m > 1) {
+            text += "." + head.substr(1);
+        }
+        text += std::string("E") + (exponent < 0 ? "-" : "+") + std::to_string(std::labs(exponent));
+    }
+    return text;
+}
+
+TEST(DecimalTextOracle, WritesGeneratedValuesExactly) {
+    std::mt19937_64 random(4932);
+    int failures = 0;
+    for (int k = 0; k < 120000; ++k) {
+        const long double v = k % 3 == 0 ? RandomLongDouble(random, k % 9 == 0)
+                                         : static_cast<long double>(static_cast<std::int64_t>(random() % 20000000) - 10000000) /
+                                               static_cast<long double>(1ULL << (random() % 40));
+        for (const int n : {7, 15}) {
+            const std::string got = S(DecimalText(FromLongDouble(v), n));
+            const std::string expected = ReferenceDecimalText(v, n);
+            if (got != expected && ++failures <= 20) {
+                ADD_FAILURE() << Printed(v, 25) << " with " << n << " digits: '" << got << "', expected '" << expected << "'";
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
+}  // namespace tarvelin

@@ -1,0 +1,217 @@
+// The text operations: their results, their edge behaviour and their fatal errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tarvelin {
+namespace {
+
+using testing::S;
+using testing::T;
+using ::testing::ExitedWithCode;
+
+std::string EveryByte() {
+    std::string s;
+    for (int c = 0; c < 256; ++c) {
+        s.push_back(static_cast<char>(c));
+    }
+    return s;
+}
+
+TEST(UpperCase, MapsExactlyTheLettersOfTheTable) {
+    const std::vector<std::pair<int, int>> accented = {
+        {0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}, {0x82, 0x90}, {0xA4, 0xA5}, {0x86, 0x8F}, {0x87, 0x80}};
+    const std::string upper = S(UpperCase(T(EveryByte())));
+    ASSERT_EQ(upper.size(), 256U);
+    for (int c = 0; c < 256; ++c) {
+        int expected = c >= 'a' && c <= 'z' ? c - 32 : c;
+        for (const auto& [from, to] : accented) {
+            expected = c == from ? to : expected;
+        }
+        EXPECT_EQ(static_cast<unsigned char>(upper[static_cast<std::size_t>(c)]), expected) << "byte " << c;
+    }
+}
+
+TEST(Trim, RemovesOnlyBlanksAtTheirEnd) {
+    struct Case {
+        std::string in, left, right;
+    };
+    const std::vector<Case> cases = {
+        {"", "", ""},
+        {"   ", "", ""},
+        {"  a b  ", "a b  ", "  a b"},
+        {"\tx\t", "\tx\t", "\tx\t"},
+        {" \n", "\n", " \n"},
+        {std::string("\0 ", 2), std::string("\0 ", 2), std::string("\0", 1)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(S(LeftTrim(T(c.in))), c.left) << c.in;
+        EXPECT_EQ(S(RightTrim(T(c.in))), c.right) << c.in;
+    }
+}
+
+TEST(Parts, TakeTheirCharacters) {
+    struct Case {
+        std::string s;
+        int start, n;
+        std::string left, right, middleToEnd, middle;
+    };
+    // LeftPart(s, n), RightPart(s, n), MiddlePart(s, start), MiddlePart(s, start, n)
+    const std::vector<Case> cases = {
+        {"ABCDE", 1, 0, "", "", "ABCDE", ""},
+        {"ABCDE", 2, 3, "ABC", "CDE", "BCDE", "BCD"},
+        {"ABCDE", 5, 9, "ABCDE", "ABCDE", "E", "E"},
+        {"ABCDE", 6, 1, "A", "E", "", ""},
+        {"ABCDE", 99, 5, "ABCDE", "ABCDE", "", ""},
+        {"", 1, 3, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(S(LeftPart(T(c.s), c.n)), c.left) << c.s << " " << c.n;
+        EXPECT_EQ(S(RightPart(T(c.s), c.n)), c.right) << c.s << " " << c.n;
+        EXPECT_EQ(S(MiddlePart(T(c.s), c.start)), c.middleToEnd) << c.s << " " << c.start;
+        EXPECT_EQ(S(MiddlePart(T(c.s), c.start, c.n)), c.middle) << c.s << " " << c.start << " " << c.n;
+    }
+}
+
+TEST(Find, FollowsItsOrderOfTests) {
+    struct Case {
+        int start;
+        std::string s, pattern;
+        int found;
+    };
+    const std::vector<Case> cases = {
+        {1, "WAN 3", " ", 4},
+        {1, "WAN", " ", 0},
+        {1, "", "", 0},
+        {3, "", "X", 0},
+        {4, "ABC", "", 0},
+        {2, "ABC", "", 2},
+        {1, "ABAB", "AB", 1},
+        {2, "ABAB", "AB", 3},
+        {3, "ABC", "CD", 0},
+        {1, "AB", "ABC", 0},
+        {1, "aA", "A", 2},
+        {1, std::string("x\0y", 3), std::string("\0", 1), 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Find(c.start, T(c.s), T(c.pattern)), c.found) << c.start << " '" << c.s << "' '" << c.pattern << "'";
+    }
+}
+
+TEST(FindAny, FollowsItsOrderOfTests) {
+    struct Case {
+        int start;
+        std::string s, set;
+        int found;
+    };
+    const std::vector<Case> cases = {
+        {1, "A5", "0123456789", 2},
+        {1, "", "0123456789", 0},
+        {1, "", "", 0},
+        {3, "AB", "", 0},
+        {2, "AB", "", 2},
+        {2, "9A9", "9", 3},
+        {1, "ABC", "XYZ", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindAny(c.start, T(c.s), T(c.set)), c.found) << c.start << " '" << c.s << "' '" << c.set << "'";
+    }
+}
+
+TEST(ReplaceAll, ReplacesLeftToRightWithoutOverlap) {
+    struct Case {
+        std::string s, pattern, replacement, result;
+    };
+    const std::vector<Case> cases = {
+        {" 10. 0. 3. 232", " ", "", "10.0.3.232"},
+        {"AAA", "AA", "B", "BA"},
+        {"AB", "", "X", "AB"},
+        {"", "A", "X", ""},
+        {"A", "AB", "X", "A"},
+        {"ABC", "X", "Y", "ABC"},
+        {"ABA", "A", "AA", "AABAA"},
+        {"   ", " ", "", ""},
+        {"x y", " ", "--", "x--y"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(S(ReplaceAll(T(c.s), T(c.pattern), T(c.replacement))), c.result) << c.s;
+    }
+}
+
+TEST(Text, IsAValueThatKeepsEveryByteAndItsLength) {
+    const Text original = T(EveryByte() + std::string(100, 'x'));  // past the inline buffer
+    Text copy = original;
+    Text moved = std::move(copy);
+    Text assigned;
+    assigned = moved;
+    EXPECT_EQ(S(assigned), EveryByte() + std::string(100, 'x'));
+    EXPECT_EQ(Length(assigned), 356);
+    EXPECT_TRUE(assigned == original);
+    EXPECT_FALSE(T("A") == T("a"));
+    assigned = T("short");
+    EXPECT_EQ(S(assigned), "short");
+}
+
+TEST(Text, ReachesItsLimitExactly) {
+    const Text half = T(std::string(Text::kMaxLength / 2, 'a'));
+    EXPECT_EQ(Length(Concatenate(half, half)), Text::kMaxLength);
+    EXPECT_EQ(Length(T(std::string(Text::kMaxLength, ' ')) ), Text::kMaxLength);
+    EXPECT_EQ(Length(ReplaceAll(T(std::string(Text::kMaxLength, ' ')), T(" "), T(""))), 0);
+}
+
+// Every operation on every byte value and on empty and maximal texts ends in a result, never in
+// a crash: the sanitizer build runs this too.
+TEST(Text, EveryOperationTakesEveryByteEmptyAndMaximalTexts) {
+    const std::vector<std::string> texts = {"", EveryByte(), std::string(Text::kMaxLength, '\xff'),
+                                            std::string(Text::kMaxLength, ' ')};
+    for (const std::string& raw : texts) {
+        const Text s = T(raw);
+        EXPECT_EQ(Length(UpperCase(s)), Length(s));
+        EXPECT_LE(Length(LeftTrim(s)), Length(s));
+        EXPECT_LE(Length(RightTrim(s)), Length(s));
+        for (int n : {0, 1, 255, Text::kMaxLength, Text::kMaxLength + 1}) {
+            EXPECT_LE(Length(LeftPart(s, n)), n);
+            EXPECT_LE(Length(RightPart(s, n)), n);
+            EXPECT_LE(Length(MiddlePart(s, n + 1)), Length(s));
+            EXPECT_LE(Length(MiddlePart(s, n + 1, n)), n);
+            EXPECT_LE(Find(n + 1, s, T(" ")), Length(s));
+            EXPECT_LE(FindAny(n + 1, s, T(EveryByte())), Length(s));
+        }
+        EXPECT_LE(Length(ReplaceAll(s, T(" "), T(""))), Length(s));
+        NumericValue(s);
+    }
+}
+
+TEST(TextDeathTest, IllegalCountsAndStartsAreError5) {
+    const Text s = T("ABC");
+    EXPECT_EXIT(LeftPart(s, -1), ExitedWithCode(kFatalExitStatus), "^\nError 5 at pgm-ctr: 0\n$");
+    EXPECT_EXIT(RightPart(s, -1), ExitedWithCode(kFatalExitStatus), "Error 5 at");
+    EXPECT_EXIT(MiddlePart(s, 0), ExitedWithCode(kFatalExitStatus), "Error 5 at");
+    EXPECT_EXIT(MiddlePart(s, 1, -1), ExitedWithCode(kFatalExitStatus), "Error 5 at");
+    EXPECT_EXIT(MiddlePart(s, 0, 1), ExitedWithCode(kFatalExitStatus), "Error 5 at");
+    EXPECT_EXIT(Find(0, T(""), T("")), ExitedWithCode(kFatalExitStatus), "Error 5 at");
+    EXPECT_EXIT(FindAny(-3, s, T("A")), ExitedWithCode(kFatalExitStatus), "Error 5 at");
+}
+
+TEST(TextDeathTest, ResultsPastTheLimitAreError15) {
+    const Text half = T(std::string(Text::kMaxLength / 2, 'a'));
+    EXPECT_EXIT(Concatenate(half, Concatenate(half, T("b"))), ExitedWithCode(kFatalExitStatus), "Error 15 at");
+    EXPECT_EXIT(T(std::string(Text::kMaxLength + 1, 'a')), ExitedWithCode(kFatalExitStatus), "Error 15 at");
+    EXPECT_EXIT(ReplaceAll(T(std::string(20000, 'a')), T("a"), T("bb")), ExitedWithCode(kFatalExitStatus),
+                "Error 15 at");
+}
+
+TEST(TextDeathTest, TheReportNamesThePlaceSetLast) {
+    EXPECT_EXIT(
+        {
+            SetPlace(1234);
+            LeftPart(T("A"), -1);
+        },
+        ExitedWithCode(kFatalExitStatus), "^\nError 5 at pgm-ctr: 1234\n$");
+}
+
+}  // namespace
+}  // namespace tarvelin
