@@ -1,0 +1,62 @@
+// The command line's parameters: an interface name and a route count, in either order.
+#include "generator/run.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr std::uint8_t kUserErrorStatus = 1;
+
+bool StartsWithDigit(const Text& parameter) { return FindAny(1, LeftPart(parameter, 1), "0123456789") > 0; }
+
+// The number the parameter begins with, rounded down; beyond 16 bits the run ends with error 6.
+std::int16_t CountValue(const Text& parameter, Place place) {
+    SetPlace(place);
+    return StoreInt16(Floor(NumericValue(parameter)));
+}
+
+Next Reject(RunState& run, const Text& message, bool pointToHelp) {
+    SetPlace(kPlaceParameterMessage);
+    WriteLine(message);
+    if (pointToHelp) {
+        WriteLine("Use '?' for help.");
+    }
+    run.ExitStatus = kUserErrorStatus;
+    return Next::kEndRun;
+}
+
+}  // namespace
+
+// The checks run in this order on purpose: the first count is taken before the second parameter
+// is looked at, and three parameters are refused before either is classified.
+Next InterpretParameters(RunState& run) {
+    const int blank = Find(1, run.CommandTail, " ");
+    if (blank == 0) {
+        if (StartsWithDigit(run.CommandTail)) {
+            run.RouteCount = CountValue(run.CommandTail, kPlaceSingleCount);
+        } else {
+            run.InterfaceName = run.CommandTail;
+        }
+        return Next::kGoOn;
+    }
+    const Text first = RightTrim(LeftTrim(LeftPart(run.CommandTail, blank - 1)));
+    const Text second = RightTrim(LeftTrim(MiddlePart(run.CommandTail, blank + 1)));
+    if (Find(1, second, " ") > 0) {
+        return Reject(run, "Error: Too many command line parameters. Use '?' for help.", false);
+    }
+    if (StartsWithDigit(first)) {
+        run.RouteCount = CountValue(first, kPlaceFirstCount);
+        run.InterfaceName = second;
+        if (StartsWithDigit(second)) {
+            return Reject(run, "Error: Syntax error, two parameters given, both are numbers.", true);
+        }
+        return Next::kGoOn;
+    }
+    if (StartsWithDigit(second)) {
+        run.RouteCount = CountValue(second, kPlaceSecondCount);
+        run.InterfaceName = first;
+        return Next::kGoOn;
+    }
+    return Reject(run, "Error: Syntax error, two parameters given, but none are numbers.", true);
+}
+
+}  // namespace tarvelin

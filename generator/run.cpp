@@ -1,0 +1,79 @@
+// The run: defaults, the command tail, help and parameters, then the header line and the routes.
+#include "generator/run.h"
+
+#include "platform/platform.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr unsigned char kBlank = 0x20;
+
+void Write(const unsigned char* bytes, int count) {
+    const int refused = platform::WriteStandardOutput(bytes, static_cast<std::size_t>(count));
+    if (refused != 0) {
+        FatalError(refused);
+    }
+}
+
+// The tail without its leading blanks, trimmed and upper-cased; a tail too long for a text ends
+// the run before anything is written.
+Text NormalizedCommandTail() {
+    const platform::Bytes tail = platform::CommandTail();
+    std::size_t first = 0;
+    while (first < tail.count && tail.data[first] == kBlank) {
+        ++first;
+    }
+    const std::size_t length = tail.count - first;
+    if (length > static_cast<std::size_t>(Text::kMaxLength)) {
+        FatalError(kTextTooLong);
+    }
+    const Text raw(tail.data + first, static_cast<int>(length));
+    return UpperCase(RightTrim(LeftTrim(raw)));
+}
+
+Text HeaderLine(const RunState& run) {
+    constexpr int kCountDigits = 7;
+    return Concatenate(Concatenate(Concatenate("; Creating", DecimalText(ToExtended(run.RouteCount), kCountDigits)),
+                                   " routes for interface "),
+                       run.InterfaceName);
+}
+
+Text RouteStatement(std::int16_t routeNumber, const Text& interfaceName) {
+    return Concatenate(Concatenate(Concatenate("ROUTE ", HostAddressText(routeNumber)), "/32 THROUGH="), interfaceName);
+}
+
+}  // namespace
+
+void WriteLine(const Text& text) {
+    static constexpr unsigned char kLineEnd[] = {0x0D, 0x0A};
+    if (text.Size() > 0) {
+        Write(text.Bytes(), text.Size());
+    }
+    Write(kLineEnd, sizeof kLineEnd);
+}
+
+std::uint8_t RunProgram() {
+    platform::HoldOffBreak();
+    RunState run{"LAN", kMaxRouteCount, Text(), 0};
+    SetPlace(kPlaceCommandTail);
+    run.CommandTail = NormalizedCommandTail();
+    if (ShowHelpIfAsked(run) == Next::kEndRun) {
+        return run.ExitStatus;
+    }
+    if (Length(run.CommandTail) > 0 && InterpretParameters(run) == Next::kEndRun) {
+        return run.ExitStatus;
+    }
+    if (run.RouteCount > kMaxRouteCount) {
+        run.RouteCount = kMaxRouteCount;
+    }
+    SetPlace(kPlaceHeaderLine);
+    WriteLine(HeaderLine(run));
+    SetPlace(kPlaceRouteStatement);
+    const std::int16_t limit = run.RouteCount;
+    for (std::int16_t routeNumber = 1; routeNumber <= limit; ++routeNumber) {
+        WriteLine(RouteStatement(routeNumber, run.InterfaceName));
+    }
+    return run.ExitStatus;
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,53 @@
+// The state of one run of the route generator, the one way it writes output, and the pieces the
+// run is made of: the host address of a route, the help check and the parameter interpretation.
+#pragma once
+
+#include <cstdint>
+
+#include "textops/textops.h"
+
+namespace tarvelin {
+
+struct RunState {
+    Text InterfaceName;
+    std::int16_t RouteCount;
+    Text CommandTail;
+    std::uint8_t ExitStatus;
+};
+
+// The router takes at most this many routes.
+inline constexpr std::int16_t kMaxRouteCount = 1000;
+
+// Whether the run goes on after a step, or has written its last line.
+enum class Next { kGoOn, kEndRun };
+
+// The places of the statements that can fail, as the fatal report names them.
+enum Place : int {
+    kPlaceCommandTail = 10,
+    kPlaceHelpScreen = 20,
+    kPlaceSingleCount = 30,
+    kPlaceFirstCount = 31,
+    kPlaceSecondCount = 32,
+    kPlaceParameterMessage = 40,
+    kPlaceHeaderLine = 50,
+    kPlaceRouteStatement = 60,
+};
+
+// The whole run, from the defaults to the exit status it ends with.
+std::uint8_t RunProgram();
+
+// The text, then carriage return and line feed, each with its own write request and nothing
+// held back. A refused write ends the run through FatalError.
+void WriteLine(const Text& text);
+
+// "10.b.c.d" for the low 24 bits of n.
+Text HostAddressText(std::int32_t n);
+
+// A "?" anywhere in the command tail writes the help screen and ends the run with status 0.
+Next ShowHelpIfAsked(RunState& run);
+
+// Takes the interface and the route count from a non-empty command tail, or writes why it
+// cannot and ends the run with status 1.
+Next InterpretParameters(RunState& run);
+
+}  // namespace tarvelin

@@ -1,0 +1,126 @@
+"""The end-to-end cases: each runs the built program as a user would and names what must come
+out. The same table is run against every build of the program; a case that needs something only
+one system has says so in `output`."""
+
+from dataclasses import dataclass, field
+
+
+@dataclass(frozen=True)
+class Routes:
+    """The header line and `count` route statements through `interface`."""
+    count: int
+    interface: bytes = b"LAN"
+
+
+@dataclass(frozen=True)
+class Lines:
+    """These lines exactly, each ending in CR LF."""
+    lines: tuple
+
+
+@dataclass(frozen=True)
+class Golden:
+    """The bytes of a file beside this table."""
+    name: str
+
+
+NOTHING = Lines(())
+HELP = Golden("help.out")
+TOO_MANY = Lines((b"Error: Too many command line parameters. Use '?' for help.",))
+BOTH_NUMBERS = Lines((b"Error: Syntax error, two parameters given, both are numbers.", b"Use '?' for help."))
+NO_NUMBER = Lines((b"Error: Syntax error, two parameters given, but none are numbers.", b"Use '?' for help."))
+
+# The places that the fatal report names for each failing statement.
+SINGLE_COUNT, FIRST_COUNT, SECOND_COUNT = 30, 31, 32
+COMMAND_TAIL, HEADER_LINE, ROUTE_STATEMENT = 10, 50, 60
+
+
+def overflow(place):
+    return f"Error 6 at pgm-ctr: {place}"
+
+
+@dataclass(frozen=True)
+class Case:
+    name: str
+    args: tuple
+    stdout: object
+    status: int = 0
+    report: str = ""  # the fatal report on the console, "" for none
+    # "pipe" (read by the test), "file" (redirected into a new file), "devfull", "closed",
+    # "readonly" (a file opened for reading only), "head" (the reader leaves after 3 lines)
+    output: str = "pipe"
+
+
+def case(name, args, stdout, status=0, report="", output="pipe"):
+    encoded = tuple(a.encode("latin-1") if isinstance(a, str) else a for a in args)
+    return Case(name, encoded, stdout, status, report, output)
+
+
+MAX = 32750
+
+CASES = [
+    # The route list.
+    case("defaults", [], Golden("default.out")),
+    case("defaults into a file", [], Golden("default.out"), output="file"),
+    case("one route", ["1"], Lines((b"; Creating 1 routes for interface LAN", b"ROUTE 10.0.0.1/32 THROUGH=LAN"))),
+    case("no route", ["0"], Lines((b"; Creating 0 routes for interface LAN",))),
+    case("a fraction below one counts none", ["0.7"], Routes(0)),
+    case("routes 255 to 257 cross a byte", ["257"], Routes(257)),
+    case("count capped silently", ["5000"], Routes(1000)),
+    case("largest count capped", ["32767"], Routes(1000)),
+    case("interface upper-cased", ["wan2"], Routes(1000, b"WAN2")),
+    # Parameters in either order, and how a count is read.
+    case("interface then count", ["wan", "50"], Routes(50, b"WAN")),
+    case("count then interface", ["50", "wan"], Routes(50, b"WAN")),
+    case("blanks between parameters", ["wan     50"], Routes(50, b"WAN")),
+    case("blanks around the line", ["  wan ", " 50  "], Routes(50, b"WAN")),
+    case("count rounded down", ["2.9"], Routes(2)),
+    case("count stops at a letter", ["12ABC"], Routes(12)),
+    case("count with exponent", ["1E3"], Routes(1000)),
+    case("count with D exponent", ["1d2", "x"], Routes(100, b"X")),
+    case("comma ends the count", ["15,000"], Routes(15)),
+    case("count with leading zeros", ["0003"], Routes(3)),
+    case("name that looks like a negative count", ["-5"], Routes(1000, b"-5")),
+    case("name with a tab is one parameter", ["a\tb"], Routes(1000, b"A\tB")),
+    case("tab does not separate", ["wan\t50"], Routes(1000, b"WAN\t50")),
+    case("accented letters upper-cased", ["r\x84\x94\x81\x82\xa4\x86\x87\x85", "3"], Routes(3, b"R\x8e\x99\x9a\x90\xa5\x8f\x80\x85")),
+    case("high bytes in a name", ["\xff\xfe\x80", "2"], Routes(2, b"\xff\xfe\x80")),
+    # Parameter errors.
+    case("three parameters", ["a", "b", "c"], TOO_MANY, status=1),
+    case("three numbers are too many first", ["10", "20", "30"], TOO_MANY, status=1),
+    case("two numbers", ["1", "2"], BOTH_NUMBERS, status=1),
+    case("two names", ["a", "b"], NO_NUMBER, status=1),
+    # Counts beyond 16 bits end through the fatal stop, each at its own place.
+    case("single count overflows", ["32768"], NOTHING, status=2, report=overflow(SINGLE_COUNT)),
+    case("exponent count overflows", ["1E5"], NOTHING, status=2, report=overflow(SINGLE_COUNT)),
+    case("saturated count overflows", ["1E99999"], NOTHING, status=2, report=overflow(SINGLE_COUNT)),
+    case("first count overflows before the both-numbers check", ["40000", "99"], NOTHING, status=2,
+         report=overflow(FIRST_COUNT)),
+    case("second count overflows", ["wan", "99999"], NOTHING, status=2, report=overflow(SECOND_COUNT)),
+    # The help screen wins over everything else on the line.
+    case("help", ["?"], HELP),
+    case("help with slash", ["/?"], HELP),
+    case("help after a name", ["wan", "?"], HELP),
+    case("help inside a count", ["50?"], HELP),
+    case("help beside too many parameters", ["A", "B", "C", "?"], HELP),
+    case("help into a file", ["?"], HELP, output="file"),
+    # Long command lines, up to the longest text.
+    # The header line "; Creating 1 routes for interface " is 34 characters, longer than any route
+    # statement before its interface name, so it is the line that overflows first.
+    case("longest interface name", ["x" * (MAX - 34), "1"], Routes(1, b"X" * (MAX - 34))),
+    case("header line too long for a text", ["1", "x" * (MAX - 33)], NOTHING, status=2,
+         report=f"Error 15 at pgm-ctr: {HEADER_LINE}"),
+    case("longest command tail", [" " * 5 + "y" * MAX], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {HEADER_LINE}"),
+    case("command tail too long", ["z" * (MAX + 1)], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}"),
+    # Standard output that refuses the writes.
+    case("disk full", [], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HEADER_LINE}", output="devfull"),
+    case("standard output closed", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}", output="closed"),
+    case("standard output read-only", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}",
+         output="readonly"),
+    case("help to a full disk", ["?"], NOTHING, status=2, report="Error 61 at pgm-ctr: 20", output="devfull"),
+    case("message to a full disk", ["a", "b"], NOTHING, status=2, report="Error 61 at pgm-ctr: 40", output="devfull"),
+    # The pipe may hold the whole list before the reader leaves, or the write may meet SIGPIPE;
+    # either way the run ends quietly, as every Unix filter does.
+    case("reader leaves early", [], Lines((b"; Creating 1000 routes for interface LAN", b"ROUTE 10.0.0.1/32 THROUGH=LAN",
+                                           b"ROUTE 10.0.0.2/32 THROUGH=LAN")), status=(0, -13), output="head"),
+]

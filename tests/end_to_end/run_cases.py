@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Runs the end-to-end case table against the built program, as a user's shell would run it,
+and compares standard output byte for byte, the exit status and the fatal report."""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+from cases import CASES, Golden, Lines, Routes
+
+HERE = Path(__file__).resolve().parent
+
+
+def expected_bytes(expect):
+    """The bytes a case must write, built here independently of the program."""
+    if isinstance(expect, Golden):
+        return (HERE / expect.name).read_bytes()
+    if isinstance(expect, Lines):
+        return b"".join(line + b"\r\n" for line in expect.lines)
+    count = expect.count
+    lines = [b"; Creating %d routes for interface " % count + expect.interface]
+    lines += [b"ROUTE 10.%d.%d.%d/32 THROUGH=" % ((n >> 16) & 255, (n >> 8) & 255, n & 255) + expect.interface
+              for n in range(1, count + 1)]
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+def run_posix(program, case):
+    """Returns (standard output, exit status, standard error) of one run."""
+    argv = [program, *case.args]
+    with tempfile.TemporaryDirectory() as scratch:
+        if case.output == "pipe":
+            done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            return done.stdout, done.returncode, done.stderr
+        if case.output == "head":
+            process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            first = b"".join(process.stdout.readline() for _ in range(3))
+            process.stdout.close()
+            error = process.stderr.read()
+            return first, process.wait(timeout=60), error
+        target = Path(scratch) / "out"
+        target.write_bytes(b"")
+        options = {}
+        if case.output == "file":
+            stdout = open(target, "wb")
+        elif case.output == "devfull":
+            stdout = open("/dev/full", "wb")
+        elif case.output == "readonly":
+            stdout = open(target, "rb")
+        elif case.output == "closed":
+            stdout = open(os.devnull, "wb")
+            options["preexec_fn"] = lambda: os.close(1)
+        else:
+            raise ValueError(f"unknown output {case.output!r}")
+        with stdout:
+            done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, timeout=60,
+                                  **options)
+        return target.read_bytes(), done.returncode, done.stderr
+
+
+def check(case, stdout, status, stderr, report_line_end=b"\n"):
+    """The differences between what a run did and what its case expects, as text lines."""
+    problems = []
+    want = expected_bytes(case.stdout)
+    if stdout != want:
+        at = next((i for i, (a, b) in enumerate(zip(stdout, want)) if a != b), min(len(stdout), len(want)))
+        problems.append(f"standard output differs at byte {at}: got {stdout[max(0, at - 20):at + 40]!r}, "
+                        f"want {want[max(0, at - 20):at + 40]!r} ({len(stdout)} bytes, want {len(want)})")
+    statuses = case.status if isinstance(case.status, tuple) else (case.status,)
+    if status not in statuses:
+        problems.append(f"exit status {status}, want {case.status}")
+    want_report = (report_line_end + case.report.encode() + report_line_end) if case.report else b""
+    if stderr != want_report:
+        problems.append(f"report {stderr!r}, want {want_report!r}")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("program", help="the built tarvelin")
+    parser.add_argument("-k", "--only", help="run only the cases whose name matches this regular expression")
+    options = parser.parse_args()
+    selected = [c for c in CASES if not options.only or re.search(options.only, c.name)]
+    failed = 0
+    for case in selected:
+        problems = check(case, *run_posix(options.program, case))
+        print(f"{'ok  ' if not problems else 'FAIL'} {case.name}")
+        for problem in problems:
+            print(f"     {problem}")
+        failed += bool(problems)
+    print(f"end-to-end: {len(selected) - failed} passed, {failed} failed")
+    return 1 if failed or not selected else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
