@@ -35,110 +35,13 @@ TEST(UpperCase, MapsExactlyTheLettersOfTheTable) {
     }
 }
 
-TEST(Trim, RemovesOnlyBlanksAtTheirEnd) {
-    struct Case {
-        std::string in, left, right;
-    };
-    const std::vector<Case> cases = {
-        {"", "", ""},
-        {"   ", "", ""},
-        {"  a b  ", "a b  ", "  a b"},
-        {"\tx\t", "\tx\t", "\tx\t"},
-        {" \n", "\n", " \n"},
-        {std::string("\0 ", 2), std::string("\0 ", 2), std::string("\0", 1)},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(S(LeftTrim(T(c.in))), c.left) << c.in;
-        EXPECT_EQ(S(RightTrim(T(c.in))), c.right) << c.in;
-    }
-}
-
-TEST(Parts, TakeTheirCharacters) {
-    struct Case {
-        std::string s;
-        int start, n;
-        std::string left, right, middleToEnd, middle;
-    };
-    // LeftPart(s, n), RightPart(s, n), MiddlePart(s, start), MiddlePart(s, start, n)
-    const std::vector<Case> cases = {
-        {"ABCDE", 1, 0, "", "", "ABCDE", ""},
-        {"ABCDE", 2, 3, "ABC", "CDE", "BCDE", "BCD"},
-        {"ABCDE", 5, 9, "ABCDE", "ABCDE", "E", "E"},
-        {"ABCDE", 6, 1, "A", "E", "", ""},
-        {"ABCDE", 99, 5, "ABCDE", "ABCDE", "", ""},
-        {"", 1, 3, "", "", "", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(S(LeftPart(T(c.s), c.n)), c.left) << c.s << " " << c.n;
-        EXPECT_EQ(S(RightPart(T(c.s), c.n)), c.right) << c.s << " " << c.n;
-        EXPECT_EQ(S(MiddlePart(T(c.s), c.start)), c.middleToEnd) << c.s << " " << c.start;
-        EXPECT_EQ(S(MiddlePart(T(c.s), c.start, c.n)), c.middle) << c.s << " " << c.start << " " << c.n;
-    }
-}
-
-TEST(Find, FollowsItsOrderOfTests) {
-    struct Case {
-        int start;
-        std::string s, pattern;
-        int found;
-    };
-    const std::vector<Case> cases = {
-        {1, "WAN 3", " ", 4},
-        {1, "WAN", " ", 0},
-        {1, "", "", 0},
-        {3, "", "X", 0},
-        {4, "ABC", "", 0},
-        {2, "ABC", "", 2},
-        {1, "ABAB", "AB", 1},
-        {2, "ABAB", "AB", 3},
-        {3, "ABC", "CD", 0},
-        {1, "AB", "ABC", 0},
-        {1, "aA", "A", 2},
-        {1, std::string("x\0y", 3), std::string("\0", 1), 2},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Find(c.start, T(c.s), T(c.pattern)), c.found) << c.start << " '" << c.s << "' '" << c.pattern << "'";
-    }
-}
-
-TEST(FindAny, FollowsItsOrderOfTests) {
-    struct Case {
-        int start;
-        std::string s, set;
-        int found;
-    };
-    const std::vector<Case> cases = {
-        {1, "A5", "0123456789", 2},
-        {1, "", "0123456789", 0},
-        {1, "", "", 0},
-        {3, "AB", "", 0},
-        {2, "AB", "", 2},
-        {2, "9A9", "9", 3},
-        {1, "ABC", "XYZ", 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FindAny(c.start, T(c.s), T(c.set)), c.found) << c.start << " '" << c.s << "' '" << c.set << "'";
-    }
-}
-
-TEST(ReplaceAll, ReplacesLeftToRightWithoutOverlap) {
-    struct Case {
-        std::string s, pattern, replacement, result;
-    };
-    const std::vector<Case> cases = {
-        {" 10. 0. 3. 232", " ", "", "10.0.3.232"},
-        {"AAA", "AA", "B", "BA"},
-        {"AB", "", "X", "AB"},
-        {"", "A", "X", ""},
-        {"A", "AB", "X", "A"},
-        {"ABC", "X", "Y", "ABC"},
-        {"ABA", "A", "AA", "AABAA"},
-        {"   ", " ", "", ""},
-        {"x y", " ", "--", "x--y"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(S(ReplaceAll(T(c.s), T(c.pattern), T(c.replacement))), c.result) << c.s;
-    }
+// The shared case tables hold C strings; NUL bytes are ordinary characters too.
+TEST(Text, NulIsAnOrdinaryCharacter) {
+    EXPECT_EQ(S(RightTrim(T(std::string("\0 ", 2)))), std::string("\0", 1));
+    EXPECT_EQ(S(LeftTrim(T(std::string(" \0", 2)))), std::string("\0", 1));
+    EXPECT_EQ(Find(1, T(std::string("x\0y", 3)), T(std::string("\0", 1))), 2);
+    EXPECT_EQ(FindAny(1, T(std::string("x\0y", 3)), T(std::string("y\0", 2))), 2);
+    EXPECT_EQ(S(ReplaceAll(T(std::string("a\0b\0", 4)), T(std::string("\0", 1)), T(""))), "ab");
 }
 
 TEST(Text, IsAValueThatKeepsEveryByteAndItsLength) {

@@ -611,18 +611,26 @@ bool IsSmallWholeNumber(Extended x, int count, std::uint64_t& magnitude) {
     return magnitude < PowerOfTen(count);
 }
 
+// The decimal digits of v, most significant first; returns how many.
+int DigitsOf(std::uint64_t v, unsigned char* digits) {
+    unsigned char reversed[20];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<unsigned char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = 0; i < count; ++i) {
+        digits[i] = reversed[count - 1 - i];
+    }
+    return count;
+}
+
 class TextBuilder {
 public:
     void Put(unsigned char c) { bytes_[length_++] = c; }
-    void PutDigits(std::uint64_t v) {
-        unsigned char reversed[20];
-        int count = 0;
-        do {
-            reversed[count++] = static_cast<unsigned char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        while (count > 0) {
-            Put(reversed[--count]);
+    void Put(const unsigned char* characters, int count) {
+        for (int i = 0; i < count; ++i) {
+            Put(characters[i]);
         }
     }
     void PutZeros(int count) {
@@ -724,39 +732,37 @@ Text DecimalText(Extended x, int digits) {
     } else {
         decimal = RoundedDigits(x, digits);
     }
-    int count = DecimalDigitCount(decimal.digits);
-    while (decimal.digits % 10 == 0) {
-        decimal.digits /= 10;
+    unsigned char digitText[20];
+    int count = DigitsOf(decimal.digits, digitText);
+    while (digitText[count - 1] == '0') {
         --count;
     }
-    const int pointPosition = decimal.pointPosition;
-    const int zerosAfter = pointPosition - count;
-    if (zerosAfter >= 0 && pointPosition <= digits) {
-        text.PutDigits(decimal.digits);
+    const int point = decimal.pointPosition;
+    const int zerosAfter = point - count;
+    if (zerosAfter >= 0 && point <= digits) {
+        text.Put(digitText, count);
         text.PutZeros(zerosAfter);
     } else if (zerosAfter < 0 && -zerosAfter <= digits) {
-        const std::uint64_t fractionScale = PowerOfTen(count - (pointPosition > 0 ? pointPosition : 0));
-        if (pointPosition > 0) {
-            text.PutDigits(decimal.digits / fractionScale);
+        if (point > 0) {
+            text.Put(digitText, point);
+            text.Put('.');
+            text.Put(digitText + point, count - point);
+        } else {
+            text.Put('.');
+            text.PutZeros(-point);
+            text.Put(digitText, count);
         }
-        text.Put('.');
-        text.PutZeros(pointPosition < 0 ? -pointPosition : 0);
-        const std::uint64_t fraction = decimal.digits % fractionScale;
-        // The fraction's own leading zeros (as in 1.05) are part of its width.
-        text.PutZeros(count - (pointPosition > 0 ? pointPosition : 0) - DecimalDigitCount(fraction));
-        text.PutDigits(fraction);
     } else {
-        const std::uint64_t rest = PowerOfTen(count - 1);
-        text.PutDigits(decimal.digits / rest);
+        text.Put(digitText[0]);
         if (count > 1) {
             text.Put('.');
-            text.PutZeros(count - 1 - DecimalDigitCount(decimal.digits % rest));
-            text.PutDigits(decimal.digits % rest);
+            text.Put(digitText + 1, count - 1);
         }
-        const int exponent = pointPosition - 1;
+        const int exponent = point - 1;
         text.Put('E');
         text.Put(exponent < 0 ? '-' : '+');
-        text.PutDigits(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
+        unsigned char exponentText[20];
+        text.Put(exponentText, DigitsOf(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), exponentText));
     }
     return text.Build();
 }

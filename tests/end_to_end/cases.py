@@ -47,7 +47,9 @@ class Case:
     status: int = 0
     report: str = ""  # the fatal report on the console, "" for none
     # "pipe" (read by the test), "file" (redirected into a new file), "devfull", "closed",
-    # "readonly" (a file opened for reading only), "head" (the reader leaves after 3 lines)
+    # "readonly" (a file opened for reading only), "head" (the reader leaves after 3 lines),
+    # "interrupted" (SIGINT while the run waits for its reader), "epipe" (the reader leaves
+    # while SIGPIPE is ignored)
     output: str = "pipe"
 
 
@@ -123,4 +125,10 @@ CASES = [
     # either way the run ends quietly, as every Unix filter does.
     case("reader leaves early", [], Lines((b"; Creating 1000 routes for interface LAN", b"ROUTE 10.0.0.1/32 THROUGH=LAN",
                                            b"ROUTE 10.0.0.2/32 THROUGH=LAN")), status=(0, -13), output="head"),
+    case("reader leaves with SIGPIPE ignored", [], Lines((b"; Creating 1000 routes for interface LAN",
+                                                          b"ROUTE 10.0.0.1/32 THROUGH=LAN",
+                                                          b"ROUTE 10.0.0.2/32 THROUGH=LAN")),
+         status=2, report=f"Error 75 at pgm-ctr: {ROUTE_STATEMENT}", output="epipe"),
+    # The keyboard cannot stop a run.
+    case("interrupt during the run", [], Golden("default.out"), output="interrupted"),
 ]

@@ -3,6 +3,7 @@
 and compares standard output byte for byte, the exit status and the fatal report."""
 
 import argparse
+import fcntl
 import os
 import re
 import subprocess
@@ -13,6 +14,7 @@ from pathlib import Path
 from cases import CASES, Golden, Lines, Routes
 
 HERE = Path(__file__).resolve().parent
+SMALL_PIPE = 4096  # so that the run must wait for its reader before the list is out
 
 
 def expected_bytes(expect):
@@ -41,6 +43,8 @@ def run_posix(program, case):
             process.stdout.close()
             error = process.stderr.read()
             return first, process.wait(timeout=60), error
+        if case.output in ("interrupted", "epipe"):
+            return run_behind_small_pipe(argv, case.output)
         target = Path(scratch) / "out"
         target.write_bytes(b"")
         options = {}
@@ -59,6 +63,28 @@ def run_posix(program, case):
             done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, timeout=60,
                                   **options)
         return target.read_bytes(), done.returncode, done.stderr
+
+
+def run_behind_small_pipe(argv, how):
+    """Holds the run up behind a small pipe, then either interrupts it from the keyboard and
+    reads everything ("interrupted"), or reads three lines and leaves with SIGPIPE ignored, as
+    after `trap '' PIPE` ("epipe")."""
+    read_end, write_end = os.pipe()
+    fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, SMALL_PIPE)
+    process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.PIPE,
+                               restore_signals=how != "epipe")
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as reader:
+        first = reader.read(SMALL_PIPE // 2)
+        if how == "interrupted":
+            process.send_signal(subprocess.signal.SIGINT)
+            rest = reader.read()
+        else:
+            rest = b""
+            lines = first.split(b"\r\n")
+            first = b"".join(line + b"\r\n" for line in lines[:3])
+    error = process.stderr.read()
+    return first + rest, process.wait(timeout=60), error
 
 
 def check(case, stdout, status, stderr, report_line_end=b"\n"):

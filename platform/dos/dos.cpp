@@ -1,0 +1,266 @@
+// The platform layer on DOS: the command tail from the program segment prefix, writing through
+// function 40h, the critical-error, Ctrl+C and Ctrl+Break hooks, and the fatal report written
+// straight into the text screen.
+#include <cstdint>
+
+#include "platform/platform.h"
+
+#include "platform/dos/dos.h"
+
+extern "C" {
+void CriticalErrorHandler();
+void IgnoreBreakHandler();
+extern volatile std::uint16_t criticalErrorCode;
+}
+
+namespace platform {
+namespace {
+
+constexpr std::uint16_t kNoCriticalError = 0xFFFF;
+constexpr std::uint8_t kCriticalErrorVector = 0x24;
+constexpr std::uint8_t kControlCVector = 0x23;
+constexpr std::uint8_t kBreakVector = 0x1B;
+constexpr std::uint8_t kReportAttribute = 0x07;
+
+// The program segment prefix is at offset 0 of the one segment a .COM program has.
+constexpr std::uintptr_t kTailCountOffset = 0x80;
+constexpr std::uintptr_t kTailOffset = 0x81;
+
+struct FarPointer {
+    std::uint16_t offset;
+    std::uint16_t segment;
+};
+
+FarPointer savedBreakVector{0, 0};
+bool breakHooked = false;
+
+std::uint16_t Near(const void* p) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+std::uint16_t Near(void (*p)()) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+FarPointer GetVector(std::uint8_t vector) {
+    std::uint16_t offset = 0;
+    std::uint16_t segment = 0;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
+                 : "=b"(offset), "=r"(segment)
+                 : "a"(static_cast<std::uint16_t>(0x3500 | vector))
+                 : "memory");
+    return FarPointer{offset, segment};
+}
+
+void SetVector(std::uint8_t vector, FarPointer handler) {
+    asm volatile("pushw %%ds\n\tmovw %1, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<std::uint16_t>(0x2500 | vector)), "r"(handler.segment), "d"(handler.offset)
+                 : "memory");
+}
+
+std::uint16_t CodeSegment() {
+    std::uint16_t segment = 0;
+    asm("movw %%cs, %0" : "=r"(segment));
+    return segment;
+}
+
+void RestoreBreakVector() {
+    if (breakHooked) {
+        SetVector(kBreakVector, savedBreakVector);
+        breakHooked = false;
+    }
+}
+
+// The DOS extended error of the last failed call (function 59h). The call overwrites nearly
+// every register, DS, ES and BP included, so those are kept around it.
+std::uint16_t ExtendedError() {
+    std::uint16_t error = 0;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\tpushw %%bp\n\txorw %%bx, %%bx\n\tint $0x21\n\tpopw %%bp\n\tpopw %%es\n\tpopw %%ds"
+                 : "=a"(error)
+                 : "a"(static_cast<std::uint16_t>(0x5900))
+                 : "bx", "cx", "dx", "si", "di", "memory", "cc");
+    return error;
+}
+
+// Refused writes, named by the fatal error numbers the program uses on every system.
+int ErrorNumberForCriticalError(std::uint16_t code) {
+    switch (code) {
+        case 0x00: return 70;  // write-protected disk
+        case 0x01: return 68;  // unknown unit
+        case 0x02: return 71;  // drive not ready
+        case 0x03:
+        case 0x05: return 51;  // unknown command, bad request
+        case 0x04:
+        case 0x06:
+        case 0x07:
+        case 0x08:
+        case 0x0A:
+        case 0x0B: return 72;  // data, seek, media, sector, write or read fault
+        case 0x09: return 27;  // printer out of paper
+        default: return 57;    // general failure
+    }
+}
+
+int ErrorNumberForExtendedError(std::uint16_t error) {
+    constexpr std::uint16_t kFirstCriticalAsExtended = 0x13;
+    constexpr std::uint16_t kLastCriticalAsExtended = 0x1F;
+    switch (error) {
+        case 0x05: return 75;  // access denied
+        case 0x06: return 51;  // invalid handle
+        case 0x20:
+        case 0x21: return 70;  // sharing or lock violation
+        default: break;
+    }
+    if (error >= kFirstCriticalAsExtended && error <= kLastCriticalAsExtended) {
+        return ErrorNumberForCriticalError(error - kFirstCriticalAsExtended);
+    }
+    return 75;
+}
+
+// ----- the text screen ------------------------------------------------------------------------
+
+constexpr std::uint16_t kBiosDataSegment = 0x0040;
+constexpr std::uint16_t kBiosColumns = 0x4A;
+constexpr std::uint16_t kBiosPageOffset = 0x4E;
+constexpr std::uint16_t kBiosLastRow = 0x84;
+constexpr std::uint8_t kMonochromeMode = 7;
+constexpr std::uint16_t kMonochromeSegment = 0xB000;
+constexpr std::uint16_t kColourSegment = 0xB800;
+
+std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
+    std::uint16_t value = 0;
+    asm volatile("pushw %%es\n\tmovw %1, %%es\n\tmovw %%es:(%%bx), %0\n\tpopw %%es"
+                 : "=r"(value)
+                 : "r"(segment), "b"(offset)
+                 : "memory");
+    return value;
+}
+
+void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+    asm volatile("pushw %%es\n\tmovw %0, %%es\n\tmovw %2, %%es:(%%bx)\n\tpopw %%es"
+                 :
+                 : "r"(segment), "b"(offset), "r"(value)
+                 : "memory");
+}
+
+struct Screen {
+    std::uint16_t segment;
+    std::uint16_t pageOffset;
+    std::uint8_t page;
+    std::uint8_t columns;
+    std::uint8_t rows;
+    std::uint8_t row;
+    std::uint8_t column;
+};
+
+Screen CurrentScreen() {
+    std::uint16_t modeAndColumns = 0;
+    std::uint16_t pageWord = 0;
+    asm volatile("int $0x10" : "=a"(modeAndColumns), "=b"(pageWord) : "a"(std::uint16_t{0x0F00}) : "cc");
+    Screen screen{};
+    screen.page = static_cast<std::uint8_t>(pageWord >> 8);
+    screen.segment = (modeAndColumns & 0xFF) == kMonochromeMode ? kMonochromeSegment : kColourSegment;
+    screen.columns = static_cast<std::uint8_t>(PeekWord(kBiosDataSegment, kBiosColumns));
+    screen.pageOffset = PeekWord(kBiosDataSegment, kBiosPageOffset);
+    const std::uint8_t lastRow = static_cast<std::uint8_t>(PeekWord(kBiosDataSegment, kBiosLastRow));
+    screen.rows = lastRow == 0 ? 25 : static_cast<std::uint8_t>(lastRow + 1);  // the oldest adapters keep no row count
+    std::uint16_t position = 0;
+    asm volatile("int $0x10"
+                 : "=d"(position)
+                 : "a"(std::uint16_t{0x0300}), "b"(static_cast<std::uint16_t>(screen.page << 8))
+                 : "cx", "cc");
+    screen.row = static_cast<std::uint8_t>(position >> 8);
+    screen.column = static_cast<std::uint8_t>(position);
+    return screen;
+}
+
+void ScrollUp(const Screen& screen) {
+    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+                 :
+                 : "a"(std::uint16_t{0x0601}), "b"(static_cast<std::uint16_t>(kReportAttribute << 8)), "c"(std::uint16_t{0}),
+                   "d"(static_cast<std::uint16_t>(((screen.rows - 1) << 8) | (screen.columns - 1)))
+                 : "memory", "cc");
+}
+
+void NewLine(Screen& screen) {
+    screen.column = 0;
+    if (screen.row + 1 < screen.rows) {
+        ++screen.row;
+    } else {
+        ScrollUp(screen);
+    }
+}
+
+void SetCursor(const Screen& screen) {
+    asm volatile("int $0x10"
+                 :
+                 : "a"(std::uint16_t{0x0200}), "b"(static_cast<std::uint16_t>(screen.page << 8)),
+                   "d"(static_cast<std::uint16_t>((screen.row << 8) | screen.column))
+                 : "cc");
+}
+
+}  // namespace
+
+Bytes CommandTail() {
+    const auto* count = reinterpret_cast<const unsigned char*>(kTailCountOffset);
+    return Bytes{reinterpret_cast<const unsigned char*>(kTailOffset), *count};
+}
+
+int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
+    criticalErrorCode = kNoCriticalError;
+    std::uint16_t written = 0;
+    bool failed = false;
+    asm volatile("int $0x21"
+                 : "=a"(written), "=@ccc"(failed)
+                 : "a"(std::uint16_t{0x4000}), "b"(std::uint16_t{1}), "c"(static_cast<std::uint16_t>(count)),
+                   "d"(Near(bytes))
+                 : "memory");
+    if (failed) {
+        return ErrorNumberForExtendedError(ExtendedError());
+    }
+    if (criticalErrorCode != kNoCriticalError) {
+        return ErrorNumberForCriticalError(criticalErrorCode);
+    }
+    // DOS takes fewer bytes than asked only when the disk is full; that loses routes.
+    if (written < count) {
+        constexpr int kDiskFull = 61;
+        return kDiskFull;
+    }
+    return 0;
+}
+
+void HoldOffBreak() {
+    SetVector(kControlCVector, FarPointer{Near(IgnoreBreakHandler), CodeSegment()});
+    savedBreakVector = GetVector(kBreakVector);
+    SetVector(kBreakVector, FarPointer{Near(IgnoreBreakHandler), CodeSegment()});
+    breakHooked = true;
+}
+
+// Starts a new line first, always, then writes the report in light grey on black where the
+// cursor stands, and leaves the cursor behind it.
+void ShowFatalReport(const unsigned char* bytes, std::size_t count) {
+    Screen screen = CurrentScreen();
+    NewLine(screen);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (screen.column >= screen.columns) {
+            NewLine(screen);
+        }
+        const auto cell = static_cast<std::uint16_t>(screen.pageOffset + (screen.row * screen.columns + screen.column) * 2);
+        PokeWord(screen.segment, cell, static_cast<std::uint16_t>((kReportAttribute << 8) | bytes[i]));
+        ++screen.column;
+    }
+    SetCursor(screen);
+}
+
+// DOS restores the Ctrl+C and critical-error vectors when a program ends, but not the BIOS's
+// Ctrl+Break vector: left pointing into this program, the next Ctrl+Break would jump into freed
+// memory.
+void EndProcess(std::uint8_t status) {
+    RestoreBreakVector();
+    asm volatile("int $0x21" : : "a"(static_cast<std::uint16_t>(0x4C00 | status)));
+    __builtin_unreachable();
+}
+
+namespace dos {
+
+void HookCriticalErrors() { SetVector(kCriticalErrorVector, FarPointer{Near(CriticalErrorHandler), CodeSegment()}); }
+
+}  // namespace dos
+}  // namespace platform

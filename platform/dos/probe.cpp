@@ -1,0 +1,4 @@
+// Compiled only to learn whether the DOS toolchain has the headers the core needs.
+#include <cstddef>
+#include <cstdint>
+#include <new>

@@ -1,0 +1,34 @@
+// TESTCORE.COM: the core's shared case tables, run by the 16-bit build itself under DOS, so that
+// its integer code is proven rather than assumed. Prints each failure and a closing count.
+#include "platform/dos/dos.h"
+#include "platform/platform.h"
+#include "tests/core_cases.h"
+
+namespace {
+
+using tarvelin::Text;
+
+void Print(const Text& text) {
+    platform::WriteStandardOutput(text.Bytes(), static_cast<std::size_t>(text.Size()));
+}
+
+Text Count(int n) { return tarvelin::LeftTrim(tarvelin::DecimalText(tarvelin::ToExtended(n), 7)); }
+
+}  // namespace
+
+std::uint8_t TarvelinDosMain() {
+    int passed = 0;
+    int failed = 0;
+    tarvelin::cases::RunCoreCases([&](bool ok, const char* operation, const char* input) {
+        if (ok) {
+            ++passed;
+            return;
+        }
+        ++failed;
+        Print(tarvelin::Concatenate(tarvelin::Concatenate("FAIL ", tarvelin::cases::TextOf(operation)), " of '"));
+        Print(tarvelin::Concatenate(tarvelin::cases::TextOf(input), "'\r\n"));
+    });
+    Print(tarvelin::Concatenate(tarvelin::Concatenate(Count(passed), " passed, "), Count(failed)));
+    Print(" failed\r\n");
+    platform::EndProcess(failed == 0 ? 0 : 1);
+}

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Runs TARVELIN.COM under DOSBox, headless: the end-to-end case table of the POSIX build (every
+case that fits a DOS command line), the core's case tables (TESTCORE.COM), a write that DOS
+refuses, and the refusal on an old DOS. One generated batch file runs everything in one DOSBox
+session; the host then compares the files the batch left behind."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "end_to_end"))
+from cases import CASES  # noqa: E402
+from run_cases import check  # noqa: E402
+
+# A DOS command tail holds at most 126 characters after the program name's blank.
+MAX_TAIL = 126
+# Characters the batch file itself would interpret, or DOS cannot carry in a command line.
+UNSAFE = set(b"<>|%\"\x00\r\n\x1a")
+SCREEN_ROWS_TO_CHECK = 25
+SKIPPED = 77  # what CTest is told to count as a skipped test
+
+
+def fits_dos(case):
+    tail = b" ".join(case.args)
+    return case.output in ("pipe", "file") and len(tail) + 1 <= MAX_TAIL and not (set(tail) & UNSAFE)
+
+
+def dosbox_config(folder, drive_d):
+    return f"""[sdl]
+usescancodes=false
+[dosbox]
+memsize=16
+[cpu]
+core=normal
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+[autoexec]
+mount c "{folder}"
+mount d "{drive_d}" -t cdrom
+c:
+call RUN.BAT
+exit
+"""
+
+
+def batch_for(cases):
+    lines = [b"@ECHO OFF"]
+    for number, case in enumerate(cases):
+        name = b"O\\C%03d" % number
+        tail = b" ".join(case.args)
+        lines += [b"CLS", b"TARVELIN" + (b" " + tail if tail else b"") + b" > " + name + b".OUT"]
+        lines += status_capture(name)
+        lines += [b"SCREEN", b"COPY SCREEN.TXT " + name + b".SCR > NUL"]
+    # Core case tables in 16-bit code.
+    lines += [b"TESTCORE > O\\CORE.OUT"]
+    # A write DOS refuses: appending to a file on a CD-ROM is access denied.
+    lines += [b"CLS", b"TARVELIN >> D:\\EXIST.TXT"]
+    lines += status_capture(b"O\\CDROM") + [b"SCREEN", b"COPY SCREEN.TXT O\\CDROM.SCR > NUL"]
+    # An old DOS: the start-up check refuses before the run begins.
+    lines += [b"VER SET 1 0", b"TARVELIN > O\\OLDDOS.OUT"]
+    lines += status_capture(b"O\\OLDDOS") + [b"VER SET 5 0"]
+    lines += [b"ECHO done > O\\DONE.TXT"]
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+def status_capture(name):
+    # DOSBox's own exit status is always 0, so each ERRORLEVEL is kept in a file inside the batch,
+    # tested highest first. (The shell opens a redirection even when the IF is false, so every
+    # ECHO into the file stands behind a jump instead.)
+    label = name.split(b"\\")[-1]
+    return [b"IF ERRORLEVEL 2 GOTO L2" + label, b"IF ERRORLEVEL 1 GOTO L1" + label,
+            b"ECHO 0 > " + name + b".ST", b"GOTO LE" + label,
+            b":L2" + label, b"ECHO 2 > " + name + b".ST", b"GOTO LE" + label,
+            b":L1" + label, b"ECHO 1 > " + name + b".ST",
+            b":LE" + label]
+
+
+def read_status(path):
+    return int(path.read_text().strip()) if path.exists() else None
+
+
+def screen_problems(path, report):
+    """The fatal report must stand alone at the start of row 1 (the row after the cursor, which
+    CLS left at the top), and the rest of the screen must be empty."""
+    if not path.exists():
+        return ["no screen dump"]
+    rows = [row.rstrip(b" ") for row in path.read_bytes().split(b"\r\n")][:SCREEN_ROWS_TO_CHECK]
+    want = [b""] * len(rows)
+    if report:
+        want[1] = report.encode()
+    if rows != want:
+        shown = [row for row in rows if row]
+        return [f"screen shows {shown!r}, want {[w for w in want if w]!r}"]
+    return []
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("build", help="the folder with TARVELIN.COM, TESTCORE.COM and SCREEN.COM")
+    options = parser.parse_args()
+    if not shutil.which("dosbox"):
+        print("dosbox is not installed (Debian package dosbox): the DOS tests are skipped")
+        return SKIPPED
+    cases = [c for c in CASES if fits_dos(c)]
+    with tempfile.TemporaryDirectory() as scratch:
+        if os.environ.get("TARVELIN_KEEP_DOS"):
+            scratch = tempfile.mkdtemp(prefix="tarvelin-dos-")
+            print(f"keeping the DOS folder in {scratch}")
+        folder = Path(scratch) / "c"
+        drive_d = Path(scratch) / "d"
+        (folder / "O").mkdir(parents=True)
+        drive_d.mkdir()
+        (drive_d / "EXIST.TXT").write_bytes(b"kept\r\n")
+        for program in ("TARVELIN.COM", "TESTCORE.COM", "SCREEN.COM"):
+            shutil.copy(Path(options.build) / program, folder / program)
+        (folder / "RUN.BAT").write_bytes(batch_for(cases))
+        config = Path(scratch) / "dosbox.conf"
+        config.write_text(dosbox_config(folder, drive_d))
+        environment = dict(os.environ, HOME=scratch, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        subprocess.run(["timeout", "300", "dosbox", "-conf", str(config), "-exit"], env=environment,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        out = folder / "O"
+        if not (out / "DONE.TXT").exists():
+            print("FAIL the DOSBox session did not finish its batch")
+            return 1
+        results = []
+        for number, case in enumerate(cases):
+            name = f"C{number:03d}"
+            stdout = (out / f"{name}.OUT").read_bytes() if (out / f"{name}.OUT").exists() else b""
+            problems = check(case, stdout, read_status(out / f"{name}.ST"), b"")
+            problems = [p for p in problems if not p.startswith("report")]
+            problems += screen_problems(out / f"{name}.SCR", case.report)
+            results.append((case.name, problems))
+        core = (out / "CORE.OUT").read_bytes().decode("latin-1") if (out / "CORE.OUT").exists() else ""
+        results.append(("core case tables in 16-bit code",
+                        [] if core.endswith(" 0 failed\r\n") else [f"TESTCORE printed {core!r}"]))
+        cdrom = []
+        if read_status(out / "CDROM.ST") != 2:
+            cdrom.append(f"exit status {read_status(out / 'CDROM.ST')}, want 2")
+        cdrom += screen_problems(out / "CDROM.SCR", "Error 75 at pgm-ctr: 50")
+        if (drive_d / "EXIST.TXT").read_bytes() != b"kept\r\n":
+            cdrom.append("the file on the CD-ROM changed")
+        results.append(("write refused by DOS", cdrom))
+        old = (out / "OLDDOS.OUT").read_bytes() if (out / "OLDDOS.OUT").exists() else None
+        results.append(("old DOS refused", [] if old == b"No DOS 2.0+" and read_status(out / "OLDDOS.ST") == 0
+                                            else [f"printed {old!r}, status {read_status(out / 'OLDDOS.ST')}"]))
+    failed = 0
+    for name, problems in results:
+        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
+        for problem in problems:
+            print(f"     {problem}")
+        failed += bool(problems)
+    print(f"dos: {len(results) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
