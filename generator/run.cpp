@@ -19,6 +19,9 @@ void Write(const unsigned char* bytes, int count) {
 // the run before anything is written.
 Text NormalizedCommandTail() {
     const platform::Bytes tail = platform::CommandTail();
+    if (tail.data == nullptr && tail.count > 0) {
+        FatalError(kOutOfMemory);
+    }
     std::size_t first = 0;
     while (first < tail.count && tail.data[first] == kBlank) {
         ++first;

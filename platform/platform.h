@@ -16,7 +16,8 @@ struct Bytes {
     std::size_t count;
 };
 
-// The program's command tail as the operating system gave it, before any trimming.
+// The program's command tail as the operating system gave it, before any trimming. No data with
+// a count above zero means the tail could not be held in memory.
 Bytes CommandTail();
 
 // Writes all the bytes to standard output with one write request. Returns 0 when they were

@@ -1,7 +1,5 @@
-// The exact arithmetic held against the host's 80-bit long double: strtold for the reading of
-// numbers, printf's exact digits for the decimal text. The reading's own rules (18 digits, the
-// saturating exponent, the limits far out of range) are applied here first; the host does only
-// the final rounding. Inputs are generated with fixed seeds, so every run checks the same ones.
+// The exact arithmetic held against the references built on the host's 80-bit long double, over
+// the collected corpus and generated inputs. Fixed seeds: every run checks the same inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "reference.h"
 #include "test_support.h"
 
 namespace tarvelin {
@@ -21,73 +20,13 @@ using testing::FromLongDouble;
 using testing::Hex;
 using testing::S;
 using testing::T;
+using reference::Printed;
+using reference::ReferenceDecimalText;
+using reference::ReferenceValue;
 
-__extension__ typedef unsigned __int128 U128;  // NOLINT(modernize-use-using): the extension needs typedef
+using U128 = reference::Wide;
 
 // ----- reading ------------------------------------------------------------------------------
-
-long double ReferenceValue(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i++] == '-';
-    }
-    std::string kept;
-    long position = 0;
-    bool anyDigit = false;
-    bool point = false;
-    bool significant = false;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            significant = significant || c != '0';
-            if (!significant) {
-                position -= point ? 1 : 0;
-                continue;
-            }
-            position += point ? 0 : 1;
-            if (kept.size() < 18) {
-                kept.push_back(c);
-            }
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!anyDigit) {
-        return 0.0L;
-    }
-    long exponent = 0;
-    if (i < s.size() && std::string("EeDd").find(s[i]) != std::string::npos) {
-        ++i;
-        bool exponentNegative = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            exponentNegative = s[i++] == '-';
-        }
-        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-            exponent = std::min(exponent * 10 + (s[i] - '0'), 9999L);
-        }
-        exponent = exponentNegative ? -exponent : exponent;
-    }
-    const long double sign = negative ? -1.0L : 1.0L;
-    if (kept.empty()) {
-        return sign * 0.0L;
-    }
-    const long total = position + exponent;
-    if (total >= 4933) {
-        return sign * std::ldexp(1.0L, 127);
-    }
-    if (total <= -4933) {
-        return sign * 0.0L;
-    }
-    const std::string canonical = (negative ? "-0." : "0.") + kept + "e" + std::to_string(total);
-    return std::strtold(canonical.c_str(), nullptr);
-}
 
 void ExpectReadsAsReference(const std::string& s, int& failures) {
     const std::string got = Hex(NumericValue(T(s)));
@@ -97,11 +36,6 @@ void ExpectReadsAsReference(const std::string& s, int& failures) {
     }
 }
 
-std::string Printed(long double v, int precision) {
-    std::vector<char> buffer(static_cast<std::size_t>(precision) + 64);
-    std::snprintf(buffer.data(), buffer.size(), "%.*Le", precision, v);
-    return buffer.data();
-}
 
 // Decimal texts close to the midpoint between v and its upper neighbour, from both sides.
 std::vector<std::string> NearHalfway(long double v) {
@@ -270,62 +204,6 @@ TEST(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
 
 // ----- writing ------------------------------------------------------------------------------
 
-// The decimal text by printf's digits: the N digits rounded half up on the exact value, then
-// the plain, fraction or exponent form.
-std::string ReferenceDecimalText(long double v, int n) {
-    if (v == 0) {
-        return " 0";
-    }
-    const long double magnitude = std::fabs(v);
-    // A tail of "5000..." may be printf's own rounding of a little less or more than half: print
-    // more digits until the tail tells, ending with the exact expansion.
-    std::string printed;
-    std::string digits;
-    std::string tail;
-    for (const int extra : {25, 120, 17000}) {
-        printed = Printed(magnitude, n - 1 + extra);
-        digits = printed.substr(0, 1) + printed.substr(2, printed.find('e') - 2);
-        tail = digits.substr(static_cast<std::size_t>(n));
-        if (tail[0] != '5' || tail.find_first_not_of('0', 1) != std::string::npos) {
-            break;
-        }
-    }
-    long exponent = std::stol(printed.substr(printed.find('e') + 1));
-    std::string head = digits.substr(0, static_cast<std::size_t>(n));
-    if (tail[0] >= '5') {
-        int k = n - 1;
-        for (; k >= 0 && head[static_cast<std::size_t>(k)] == '9'; --k) {
-            head[static_cast<std::size_t>(k)] = '0';
-        }
-        if (k < 0) {
-            head = "1" + head.substr(0, static_cast<std::size_t>(n - 1));
-            ++exponent;
-        } else {
-            ++head[static_cast<std::size_t>(k)];
-        }
-    }
-    head.erase(head.find_last_not_of('0') + 1);
-    const long m = static_cast<long>(head.size());
-    const long before = exponent + 1;  // digits before the point
-    const long q = before - m;
-    std::string text = v < 0 ? "-" : " ";
-    if (q >= 0 && m + q <= n) {
-        text += head + std::string(static_cast<std::size_t>(q), '0');
-    } else if (q < 0 && -q <= n) {
-        if (before > 0) {
-            text += head.substr(0, static_cast<std::size_t>(before)) + "." + head.substr(static_cast<std::size_t>(before));
-        } else {
-            text += "." + std::string(static_cast<std::size_t>(-before), '0') + head;
-        }
-    } else {
-        text += head.substr(0, 1);
-        if (m > 1) {
-            text += "." + head.substr(1);
-        }
-        text += std::string("E") + (exponent < 0 ? "-" : "+") + std::to_string(std::labs(exponent));
-    }
-    return text;
-}
 
 TEST(DecimalTextOracle, WritesGeneratedValuesExactly) {
     std::mt19937_64 random(4932);

@@ -1,5 +1,5 @@
 // The platform layer on POSIX systems: the command tail from the argument vector, standard
-// output through write(2), the fatal report on standard error, SIGINT held off.
+// output through write(2), SIGINT held off.
 #include "platform/posix/posix.h"
 
 #include <cerrno>
@@ -60,8 +60,9 @@ void TakeArguments(int argc, char** argv) {
     }
     std::free(tail);
     tail = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
+    tailLength = length;
     if (tail == nullptr) {
-        std::abort();
+        return;
     }
     tailLength = 0;
     for (int i = 1; i < argc; ++i) {
@@ -100,17 +101,5 @@ int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
 }
 
 void HoldOffBreak() { std::signal(SIGINT, SIG_IGN); }
-
-// Standard error stands for the console: it stays on the terminal when standard output is
-// redirected. The report starts on a line of its own and, unlike on DOS, ends the line too, so
-// the shell's prompt does not follow it on the same line.
-void ShowFatalReport(const unsigned char* bytes, std::size_t count) {
-    static constexpr unsigned char kNewLine = '\n';
-    (void)!write(STDERR_FILENO, &kNewLine, 1);
-    (void)!write(STDERR_FILENO, bytes, count);
-    (void)!write(STDERR_FILENO, &kNewLine, 1);
-}
-
-void EndProcess(std::uint8_t status) { _exit(status); }
 
 }  // namespace platform

@@ -86,6 +86,7 @@ CASES = [
     case("name with a tab is one parameter", ["a\tb"], Routes(1000, b"A\tB")),
     case("tab does not separate", ["wan\t50"], Routes(1000, b"WAN\t50")),
     case("accented letters upper-cased", ["r\x84\x94\x81\x82\xa4\x86\x87\x85", "3"], Routes(3, b"R\x8e\x99\x9a\x90\xa5\x8f\x80\x85")),
+    case("line end inside a name is written as it is", ["a\r\nb", "2"], Routes(2, b"A\r\nB")),
     case("high bytes in a name", ["\xff\xfe\x80", "2"], Routes(2, b"\xff\xfe\x80")),
     # Parameter errors.
     case("three parameters", ["a", "b", "c"], TOO_MANY, status=1),

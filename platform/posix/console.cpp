@@ -1,0 +1,20 @@
+// The POSIX console and the end of the process: the fatal report on standard error, _exit.
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// Standard error stands for the console: it stays on the terminal when standard output is
+// redirected. The report starts on a line of its own and, unlike on DOS, ends the line too, so
+// the shell's prompt does not follow it on the same line.
+void ShowFatalReport(const unsigned char* bytes, std::size_t count) {
+    static constexpr unsigned char kNewLine = '\n';
+    (void)!write(STDERR_FILENO, &kNewLine, 1);
+    (void)!write(STDERR_FILENO, bytes, count);
+    (void)!write(STDERR_FILENO, &kNewLine, 1);
+}
+
+void EndProcess(std::uint8_t status) { _exit(status); }
+
+}  // namespace platform

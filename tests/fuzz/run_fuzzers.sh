@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs each fuzz target for a bounded time from its committed seeds (copied, so the repository is
+# left as it is) and prints what it did. Fails on the first crash; the crashing input is kept in
+# the folder named in the output. Usage: run_fuzzers.sh BUILD_DIR SECONDS_PER_TARGET
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1
+seconds=${2:-60}
+work=$(mktemp -d)
+status=0
+for name in numeric_value decimal_text run; do
+  target=$build/tests/fuzz/fuzz_$name
+  mkdir -p "$work/$name"
+  cp "$here/corpus/$name"/* "$work/$name/"
+  options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/$name-")
+  [ -f "$here/$name.dict" ] && options+=(-dict="$here/$name.dict")
+  [ "$name" = run ] && options+=(-max_len=33000)
+  if ! "$target" "${options[@]}" "$work/$name" >"$work/$name.log" 2>&1; then
+    echo "fuzz_$name: FAILED; input and log in $work"
+    tail -30 "$work/$name.log"
+    status=1
+    continue
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
+  coverage=$(grep -o 'cov: [0-9]*' "$work/$name.log" | tail -1)
+  corpus=$(ls "$work/$name" | wc -l)
+  echo "fuzz_$name: $runs executions in ${seconds}s, $coverage edges, corpus of $corpus inputs, no crash"
+done
+[ "$status" -eq 0 ] && rm -rf "$work"
+exit "$status"
