@@ -3,17 +3,26 @@
 
 namespace tarvelin {
 
-// The low 24 bits as six hex digits behind "0a" make four byte pairs; each pair is read back as
-// a hexadecimal number and written in decimal, and the blanks the decimal texts begin with go.
+namespace {
+
+constexpr int kDecimalDigits = 15;
+
+// The pair of hex digits at a position of the working text, read back as a number and written
+// in decimal, with the blank that leads every non-negative decimal text.
+Text PairInDecimal(const Text& working, int position) {
+    return DecimalText(NumericValue(Concatenate("&h", MiddlePart(working, position, 2))), kDecimalDigits);
+}
+
+}  // namespace
+
+// The low 24 bits as six hex digits behind "0a" make four byte pairs, joined with dots; the
+// blanks the decimal texts begin with go at the end.
 Text HostAddressText(std::int32_t n) {
-    constexpr int kPairs = 4;
-    constexpr int kDecimalDigits = 15;
+    constexpr int kLastPair = 7;
     const Text working = Concatenate("0a", RightPart(Concatenate("00000000", HexText(n)), 6));
-    Text joined;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const Text pairText = MiddlePart(working, 2 * pair + 1, 2);
-        const Text decimal = DecimalText(NumericValue(Concatenate("&h", pairText)), kDecimalDigits);
-        joined = pair == 0 ? decimal : Concatenate(Concatenate(joined, "."), decimal);
+    Text joined = PairInDecimal(working, 1);
+    for (int position = 3; position <= kLastPair; position += 2) {
+        joined = Concatenate(Concatenate(joined, "."), PairInDecimal(working, position));
     }
     return ReplaceAll(joined, " ", "");
 }

@@ -27,6 +27,7 @@ Text NormalizedCommandTail() {
         ++first;
     }
     const std::size_t length = tail.count - first;
+    // cppcheck-suppress knownConditionTrueFalse ; argv can be far longer than a text
     if (length > static_cast<std::size_t>(Text::kMaxLength)) {
         FatalError(kTextTooLong);
     }

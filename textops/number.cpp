@@ -46,21 +46,14 @@ Extended Normalized(bool negative, std::uint64_t magnitude, int lowBitExponent) 
     if (magnitude == 0) {
         return SignedZero(negative);
     }
-    while ((magnitude & kIntegerBit) == 0) {
-        magnitude <<= 1;
-        --lowBitExponent;
-    }
+    const int shift = __builtin_clzll(magnitude);
+    magnitude <<= shift;
+    lowBitExponent -= shift;
     const int field = lowBitExponent + kLastSignificandBit + kExponentBias;
     return Extended{static_cast<std::uint16_t>((negative ? kSignBit : 0) | field), magnitude};
 }
 
-int BitLength(std::uint64_t v) {
-    int length = 0;
-    for (; v != 0; v >>= 1) {
-        ++length;
-    }
-    return length;
-}
+int BitLength(std::uint64_t v) { return v == 0 ? 0 : 64 - __builtin_clzll(v); }
 
 // ---------------------------------------------------------------------------------------------
 // The big integer.
@@ -79,10 +72,9 @@ constexpr int kPowerOfFivePerLimb = 13;
 
 class BigInt {
 public:
-    explicit BigInt(std::uint64_t v) {
+    explicit BigInt(std::uint64_t v) : size_(2) {
         limbs_[0] = static_cast<std::uint32_t>(v);
         limbs_[1] = static_cast<std::uint32_t>(v >> kLimbBits);
-        size_ = 2;
         Trim();
     }
 
@@ -304,13 +296,17 @@ Extended Rounded(bool negative, const BigInt& x, int exponent, bool inexact) {
     const int dropped = lowBitExponent - exponent;
     std::uint64_t significand = 0;
     if (dropped <= 0) {
-        significand = x.Low64() << -dropped;
+        // Fewer than 64 bits (or just 64): the value is exact and only moves up.
+        BigInt widened = x;
+        widened.ShiftLeft(-dropped);
+        significand = widened.Low64();
     } else {
         significand = x.Bits64(dropped);
         const bool half = x.Bit(dropped - 1);
         const bool beyondHalf = inexact || x.AnyBitBelow(dropped - 1);
         if (half && (beyondHalf || (significand & 1U) != 0)) {
             ++significand;
+            // cppcheck-suppress knownConditionTrueFalse ; all ones wrap around to zero
             if (significand == 0) {
                 significand = kIntegerBit;
                 ++lowBitExponent;
@@ -528,17 +524,33 @@ Extended ReadBased(Reader& reader) {
 // ---------------------------------------------------------------------------------------------
 // Writing a number.
 
-std::uint64_t PowerOfTen(int n) {
-    std::uint64_t power = 1;
-    for (; n > 0; --n) {
-        power *= 10;
-    }
-    return power;
-}
+constexpr std::uint64_t kPowersOfTen[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+};
+
+std::uint64_t PowerOfTen(int n) { return kPowersOfTen[n]; }
 
 int DecimalDigitCount(std::uint64_t v) {
     int count = 1;
-    for (; v >= 10; v /= 10) {
+    while (count <= kMaxDecimalTextDigits && v >= kPowersOfTen[count]) {
         ++count;
     }
     return count;
@@ -615,10 +627,15 @@ bool IsSmallWholeNumber(Extended x, int count, std::uint64_t& magnitude) {
 int DigitsOf(std::uint64_t v, unsigned char* digits) {
     unsigned char reversed[20];
     int count = 0;
-    do {
+    for (; v > 0xFFFFFFFFU; v /= 10) {
         reversed[count++] = static_cast<unsigned char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
+    }
+    // The rest in 32 bits, which is all most numbers need and much cheaper to divide.
+    auto narrow = static_cast<std::uint32_t>(v);
+    do {
+        reversed[count++] = static_cast<unsigned char>('0' + narrow % 10);
+        narrow /= 10;
+    } while (narrow != 0);
     for (int i = 0; i < count; ++i) {
         digits[i] = reversed[count - 1 - i];
     }
@@ -734,7 +751,7 @@ Text DecimalText(Extended x, int digits) {
     }
     unsigned char digitText[20];
     int count = DigitsOf(decimal.digits, digitText);
-    while (digitText[count - 1] == '0') {
+    while (count > 1 && digitText[count - 1] == '0') {
         --count;
     }
     const int point = decimal.pointPosition;

@@ -9,8 +9,8 @@ namespace {
 constexpr unsigned char kBlank = 0x20;
 
 void CopyBytes(unsigned char* to, const unsigned char* from, int count) {
-    for (int i = 0; i < count; ++i) {
-        to[i] = from[i];
+    if (count > 0) {
+        __builtin_memcpy(to, from, static_cast<std::size_t>(count));
     }
 }
 
@@ -47,9 +47,10 @@ unsigned char UpperCaseOf(unsigned char c) {
 // within the text.
 Text Piece(const Text& s, int first, int count) { return Text(s.Bytes() + first, count); }
 
-bool MatchesAt(const Text& s, int index, const Text& pattern) {
-    for (int i = 0; i < pattern.Size(); ++i) {
-        if (s.Bytes()[index + i] != pattern.Bytes()[i]) {
+// The caller has matched the first character already.
+bool RestMatchesAt(const unsigned char* at, const Text& pattern) {
+    for (int i = 1; i < pattern.Size(); ++i) {
+        if (at[i] != pattern.Bytes()[i]) {
             return false;
         }
     }
@@ -75,9 +76,6 @@ Text::Text(int length) {
         heap_ = new (std::nothrow) unsigned char[static_cast<std::size_t>(length)];
         if (heap_ == nullptr) {
             FatalError(kOutOfMemory);
-        }
-        for (int i = 0; i < length; ++i) {
-            heap_[i] = 0;
         }
     }
     length_ = length;
@@ -211,8 +209,11 @@ int Find(int start, const Text& s, const Text& pattern) {
     if (pattern.Size() == 0) {
         return start;
     }
-    for (int index = start - 1; index + pattern.Size() <= s.Size(); ++index) {
-        if (MatchesAt(s, index, pattern)) {
+    const unsigned char* bytes = s.Bytes();
+    const unsigned char first = pattern.Bytes()[0];
+    const int lastStart = s.Size() - pattern.Size();
+    for (int index = start - 1; index <= lastStart; ++index) {
+        if (bytes[index] == first && RestMatchesAt(bytes + index, pattern)) {
             return index + 1;
         }
     }

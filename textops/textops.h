@@ -22,10 +22,11 @@ public:
     Text() noexcept = default;
     // Literals are the program's own fixed texts; the terminating NUL is not part of them.
     template <std::size_t N>
-    Text(const char (&literal)[N])  // NOLINT(google-explicit-constructor): literals read as texts
+    // cppcheck-suppress noExplicitConstructor ; literals read as texts wherever a text is wanted
+    Text(const char (&literal)[N])  // NOLINT(google-explicit-constructor)
         : Text(reinterpret_cast<const unsigned char*>(literal), static_cast<int>(N - 1)) {}
     Text(const unsigned char* bytes, int length);
-    // A text of `length` zero bytes, for operations that fill in their result.
+    // A text of `length` characters for the caller to fill in; they start undefined.
     explicit Text(int length);
 
     Text(const Text& other);
@@ -52,7 +53,9 @@ private:
 
     unsigned char* heap_ = nullptr;
     int length_ = 0;
-    unsigned char inline_[kInlineCapacity] = {};
+    // Only the first length_ characters are ever read, so the buffer is left uninitialised: the
+    // run builds tens of thousands of texts.
+    unsigned char inline_[kInlineCapacity];
 };
 
 // Text operations. Failures end the run through FatalError: a negative count or a start below 1

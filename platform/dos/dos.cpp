@@ -164,7 +164,7 @@ Screen CurrentScreen() {
     std::uint16_t position = 0;
     asm volatile("int $0x10"
                  : "=d"(position)
-                 : "a"(std::uint16_t{0x0300}), "b"(static_cast<std::uint16_t>(screen.page << 8))
+                 : "a"(std::uint16_t{0x0300}), "b"(static_cast<std::uint16_t>(screen.page * 256U))
                  : "cx", "cc");
     screen.row = static_cast<std::uint8_t>(position >> 8);
     screen.column = static_cast<std::uint8_t>(position);
@@ -191,16 +191,17 @@ void NewLine(Screen& screen) {
 void SetCursor(const Screen& screen) {
     asm volatile("int $0x10"
                  :
-                 : "a"(std::uint16_t{0x0200}), "b"(static_cast<std::uint16_t>(screen.page << 8)),
-                   "d"(static_cast<std::uint16_t>((screen.row << 8) | screen.column))
+                 : "a"(std::uint16_t{0x0200}), "b"(static_cast<std::uint16_t>(screen.page * 256U)),
+                   "d"(static_cast<std::uint16_t>(screen.row * 256U + screen.column))
                  : "cc");
 }
 
 }  // namespace
 
+// The prefix lies at fixed offsets of our own segment, so these addresses are plain numbers.
 Bytes CommandTail() {
-    const auto* count = reinterpret_cast<const unsigned char*>(kTailCountOffset);
-    return Bytes{reinterpret_cast<const unsigned char*>(kTailOffset), *count};
+    const auto* count = reinterpret_cast<const unsigned char*>(kTailCountOffset);  // NOLINT(performance-no-int-to-ptr)
+    return Bytes{reinterpret_cast<const unsigned char*>(kTailOffset), *count};     // NOLINT(performance-no-int-to-ptr)
 }
 
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <new>
 
+// The names below are the ones the compiler, the linker script and the core call for, reserved
+// for the implementation because this file is the implementation here; the core allocates only
+// with new (std::nothrow), so no throwing operator new is defined to pair with delete.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)
+
 extern "C" {
 extern unsigned char __heap_start[];
 extern unsigned char __heap_end[];
@@ -91,17 +96,12 @@ std::uint64_t __lshrdi3(std::uint64_t v, int count) {
 }
 
 std::int64_t __ashrdi3(std::int64_t v, int count) {
-    const Halves h = Split(static_cast<std::uint64_t>(v));
-    const auto high = static_cast<std::int32_t>(h.high);
-    if (count >= 32) {
-        return static_cast<std::int64_t>(
-            Join(Halves{static_cast<std::uint32_t>(high >> (count - 32)), static_cast<std::uint32_t>(high >> 31)}));
+    const std::uint64_t shifted = __lshrdi3(static_cast<std::uint64_t>(v), count);
+    if (v >= 0 || count == 0) {
+        return static_cast<std::int64_t>(shifted);
     }
-    if (count == 0) {
-        return v;
-    }
-    return static_cast<std::int64_t>(
-        Join(Halves{(h.low >> count) | (h.high << (32 - count)), static_cast<std::uint32_t>(high >> count)}));
+    // Fill the vacated high bits with the sign.
+    return static_cast<std::int64_t>(shifted | ~__lshrdi3(~std::uint64_t{0}, count));
 }
 
 // Shift and subtract, one quotient bit at a time: the helpers must not divide 64-bit values
@@ -160,7 +160,7 @@ bool heapReady = false;
 
 void PrepareHeap() {
     freeList = reinterpret_cast<FreeBlock*>(__heap_start);
-    freeList->size = static_cast<std::size_t>(__heap_end - __heap_start);
+    freeList->size = reinterpret_cast<std::uintptr_t>(__heap_end) - reinterpret_cast<std::uintptr_t>(__heap_start);
     freeList->next = nullptr;
     heapReady = true;
 }
@@ -227,3 +227,4 @@ void operator delete[](void* p, std::size_t /*unused*/) noexcept { Release(p); }
 namespace std {
 const nothrow_t nothrow{};
 }  // namespace std
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <new>
 #include <poll.h>
 #include <unistd.h>
 
@@ -58,8 +58,8 @@ void TakeArguments(int argc, char** argv) {
         }
         length += i > 1 ? 1 : 0;
     }
-    std::free(tail);
-    tail = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
+    delete[] tail;
+    tail = new (std::nothrow) unsigned char[length > 0 ? length : 1];
     tailLength = length;
     if (tail == nullptr) {
         return;
@@ -100,6 +100,7 @@ int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
     return 0;
 }
 
-void HoldOffBreak() { std::signal(SIGINT, SIG_IGN); }
+// Setting a standard signal's disposition cannot fail.
+void HoldOffBreak() { (void)std::signal(SIGINT, SIG_IGN); }
 
 }  // namespace platform

@@ -8,6 +8,7 @@ build=$1
 seconds=${2:-60}
 work=$(mktemp -d)
 status=0
+failed=0
 for name in numeric_value decimal_text run; do
   target=$build/tests/fuzz/fuzz_$name
   mkdir -p "$work/$name"
@@ -19,6 +20,7 @@ for name in numeric_value decimal_text run; do
     echo "fuzz_$name: FAILED; input and log in $work"
     tail -30 "$work/$name.log"
     status=1
+    failed=$((failed + 1))
     continue
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
@@ -26,5 +28,6 @@ for name in numeric_value decimal_text run; do
   corpus=$(ls "$work/$name" | wc -l)
   echo "fuzz_$name: $runs executions in ${seconds}s, $coverage edges, corpus of $corpus inputs, no crash"
 done
+echo "fuzz: $((3 - failed)) passed, $failed failed"
 [ "$status" -eq 0 ] && rm -rf "$work"
 exit "$status"
