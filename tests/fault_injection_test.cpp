@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -127,6 +128,8 @@ struct Refusal {
     int error;
     int errorNumber;
 };
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << "error " << refusal.errorNumber; }
 
 // One refusal for each error number the platform names.
 const Refusal kRefusals[] = {

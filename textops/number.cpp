@@ -64,7 +64,7 @@ int BitLength(std::uint64_t v) { return v == 0 ? 0 : 64 - __builtin_clzll(v); }
 // one off. log2(5) < 2.322, so 64 + 4969 * 2.322 bits, plus one limb of headroom for the
 // division's normalising shift, bound every value.
 constexpr int kLimbBits = 32;
-constexpr int kMaxPowerOfFive = kDecimalPositionLimit + kSignificantDigitsRead + 18;
+constexpr int kMaxPowerOfFive = kDecimalPositionLimit + kSignificantDigitsRead + kMaxDecimalTextDigits;
 constexpr int kMaxBits = 64 + (kMaxPowerOfFive * 2322 + 999) / 1000 + 2 * kLimbBits;
 constexpr int kLimbCapacity = (kMaxBits + kLimbBits - 1) / kLimbBits;
 constexpr std::uint32_t kFiveToThe13th = 1220703125;  // the largest power of five in a limb
