@@ -51,13 +51,14 @@ struct Outcome {
     std::uint8_t status;
     std::string output;
     std::vector<std::string> reports;
+    int writeRequests;
 };
 
-Outcome RunInjected(int failAt, bool persistent, Fault fault, int error) {
+Outcome RunInjected(int failAt, bool persistent, Fault fault, int error, char* argument = nullptr) {
     injection = Injection{true, failAt, persistent, fault, error, 0, {}, {}};
     static char program[] = "tarvelin";
-    static char* argv[] = {program, nullptr};
-    platform::posix::TakeArguments(1, argv);
+    char* argv[] = {program, argument, nullptr};
+    platform::posix::TakeArguments(argument == nullptr ? 1 : 2, argv);
     std::uint8_t status = 0;
     try {
         status = tarvelin::RunProgram();
@@ -65,7 +66,7 @@ Outcome RunInjected(int failAt, bool persistent, Fault fault, int error) {
         status = ended.status;
     }
     injection.active = false;
-    return Outcome{status, injection.output, injection.reports};
+    return Outcome{status, injection.output, injection.reports, injection.calls};
 }
 
 std::string DefaultOutput() {
@@ -158,6 +159,17 @@ INSTANTIATE_TEST_SUITE_P(FaultInjection, EveryRefusedRequest, ::testing::ValuesI
                          [](const ::testing::TestParamInfo<Refusal>& info) {
                              return "Error" + std::to_string(info.param.errorNumber) + "_" + std::to_string(info.index);
                          });
+
+// Every line is its text and then CR LF, each one request; an empty line is the CR LF alone.
+TEST(FaultInjection, AnEmptyLineIsOneRequest) {
+    static char help[] = "?";
+    constexpr int kHelpLines = 19;
+    constexpr int kEmptyHelpLines = 5;
+    const Outcome outcome = RunInjected(0, false, Fault::kErrno, 0, help);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.writeRequests, 2 * kHelpLines - kEmptyHelpLines);
+    EXPECT_EQ(RunInjected(0, false, Fault::kErrno, 0).writeRequests, kDefaultRequests);
+}
 
 TEST(FaultInjection, EachSystemErrorMapsToItsNumber) {
     const std::vector<std::pair<int, int>> mapping = {
