@@ -66,6 +66,23 @@ bool Holds(const Text& set, unsigned char c) {
     return false;
 }
 
+constexpr int kSearch = -1;
+
+// The tests Find and FindAny make before they look at any character, in their order: a start
+// below 1 is an error; an empty text holds nothing, not even the empty pattern; a start beyond
+// the end finds nothing; an empty pattern or set is found at the start. kSearch when none of
+// them decides.
+int AnswerBeforeSearching(int start, const Text& s, const Text& wanted) {
+    RequireStartPosition(start);
+    if (s.Size() == 0 || start > s.Size()) {
+        return 0;
+    }
+    if (wanted.Size() == 0) {
+        return start;
+    }
+    return kSearch;
+}
+
 }  // namespace
 
 Text::Text(int length) {
@@ -202,12 +219,9 @@ Text MiddlePart(const Text& s, int start, int n) {
 }
 
 int Find(int start, const Text& s, const Text& pattern) {
-    RequireStartPosition(start);
-    if (s.Size() == 0 || start > s.Size()) {
-        return 0;
-    }
-    if (pattern.Size() == 0) {
-        return start;
+    const int answer = AnswerBeforeSearching(start, s, pattern);
+    if (answer != kSearch) {
+        return answer;
     }
     const unsigned char* bytes = s.Bytes();
     const unsigned char first = pattern.Bytes()[0];
@@ -221,12 +235,9 @@ int Find(int start, const Text& s, const Text& pattern) {
 }
 
 int FindAny(int start, const Text& s, const Text& set) {
-    RequireStartPosition(start);
-    if (s.Size() == 0 || start > s.Size()) {
-        return 0;
-    }
-    if (set.Size() == 0) {
-        return start;
+    const int answer = AnswerBeforeSearching(start, s, set);
+    if (answer != kSearch) {
+        return answer;
     }
     for (int index = start - 1; index < s.Size(); ++index) {
         if (Holds(set, s.Bytes()[index])) {

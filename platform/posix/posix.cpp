@@ -14,29 +14,29 @@ namespace platform {
 namespace {
 
 // Refused writes, named by the fatal error numbers the program uses on every system.
-constexpr int kBadFileName = 51;     // invalid handle
-constexpr int kDeviceUnavailable = 68;
-constexpr int kPermissionDenied = 70;  // a write-protected medium
-constexpr int kPathAccessError = 75;
+constexpr int kInvalidHandle = 51;
 constexpr int kDeviceIoError = 57;
 constexpr int kDiskFull = 61;
+constexpr int kUnknownUnit = 68;
+constexpr int kWriteProtected = 70;
+constexpr int kAccessDenied = 75;
 
 unsigned char* tail = nullptr;
 std::size_t tailLength = 0;
 
 int ErrorNumberForWrite(int error) {
     switch (error) {
-        case EBADF: return kBadFileName;
+        case EBADF: return kInvalidHandle;
         case EACCES:
-        case EPERM: return kPathAccessError;
-        case EROFS: return kPermissionDenied;
+        case EPERM: return kAccessDenied;
+        case EROFS: return kWriteProtected;
         case ENXIO:
-        case ENODEV: return kDeviceUnavailable;
+        case ENODEV: return kUnknownUnit;
         case EIO: return kDeviceIoError;
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return kDiskFull;
-        default: return kPathAccessError;
+        default: return kAccessDenied;
     }
 }
 
