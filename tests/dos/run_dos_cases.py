@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs TARVELIN.COM under DOSBox, headless: the end-to-end case table of the POSIX build (every
 case that fits a DOS command line), the core's case tables (TESTCORE.COM), a write that DOS
-refuses, and the refusal on an old DOS. One generated batch file runs everything in one DOSBox
+refuses, and the start-up refusals for too little memory and an old DOS. One generated batch file runs everything in one DOSBox
 session; the host then compares the files the batch left behind."""
 
 import argparse
@@ -54,6 +54,11 @@ exit
 
 def batch_for(cases):
     lines = [b"@ECHO OFF"]
+    # The Ctrl+Break vector, before any run and after runs that end normally, with the help
+    # screen, with a parameter error and through the fatal stop: each must leave it as it was.
+    lines += [b"VECTOR > O\\V0.BIN"]
+    for number, tail in enumerate([b"1", b"?", b"A B", b"99999"], start=1):
+        lines += [b"TARVELIN " + tail + b" > NUL", b"VECTOR > O\\V%d.BIN" % number]
     for number, case in enumerate(cases):
         name = b"O\\C%03d" % number
         tail = b" ".join(case.args)
@@ -65,6 +70,9 @@ def batch_for(cases):
     # A write DOS refuses: appending to a file on a CD-ROM is access denied.
     lines += [b"CLS", b"TARVELIN >> D:\\EXIST.TXT"]
     lines += status_capture(b"O\\CDROM") + [b"SCREEN", b"COPY SCREEN.TXT O\\CDROM.SCR > NUL"]
+    # Too little memory: LOADFIX holds all but about 60 KiB of conventional memory, so the block
+    # cannot grow to what the program needs. (LOADFIX adds lines of its own and keeps no status.)
+    lines += [b"LOADFIX -570 TARVELIN > O\\SMALL.OUT"]
     # An old DOS: the start-up check refuses before the run begins.
     lines += [b"VER SET 1 0", b"TARVELIN > O\\OLDDOS.OUT"]
     lines += status_capture(b"O\\OLDDOS") + [b"VER SET 5 0"]
@@ -105,7 +113,7 @@ def screen_problems(path, report):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("build", help="the folder with TARVELIN.COM, TESTCORE.COM and SCREEN.COM")
+    parser.add_argument("build", help="the folder with TARVELIN.COM and the test programs TESTCORE, SCREEN and VECTOR")
     options = parser.parse_args()
     if not shutil.which("dosbox"):
         print("dosbox is not installed (Debian package dosbox): the DOS tests are skipped")
@@ -120,7 +128,7 @@ def main():
         (folder / "O").mkdir(parents=True)
         drive_d.mkdir()
         (drive_d / "EXIST.TXT").write_bytes(b"kept\r\n")
-        for program in ("TARVELIN.COM", "TESTCORE.COM", "SCREEN.COM"):
+        for program in ("TARVELIN.COM", "TESTCORE.COM", "SCREEN.COM", "VECTOR.COM"):
             shutil.copy(Path(options.build) / program, folder / program)
         (folder / "RUN.BAT").write_bytes(batch_for(cases))
         config = Path(scratch) / "dosbox.conf"
@@ -150,6 +158,14 @@ def main():
         if (drive_d / "EXIST.TXT").read_bytes() != b"kept\r\n":
             cdrom.append("the file on the CD-ROM changed")
         results.append(("write refused by DOS", cdrom))
+        vectors = [(out / f"V{number}.BIN").read_bytes() if (out / f"V{number}.BIN").exists() else b""
+                   for number in range(5)]
+        results.append(("Ctrl+Break vector restored at every exit",
+                        [] if len(vectors[0]) == 4 and len(set(vectors)) == 1 else [f"vectors {vectors!r}"]))
+        small = (out / "SMALL.OUT").read_bytes() if (out / "SMALL.OUT").exists() else b""
+        at = small.find(b"Program too big")
+        results.append(("too little memory refused", [] if at >= 0 and small[at + 15:at + 17] != b"\r\n"
+                                                  and b"Creating" not in small else [f"printed {small!r}"]))
         old = (out / "OLDDOS.OUT").read_bytes() if (out / "OLDDOS.OUT").exists() else None
         results.append(("old DOS refused", [] if old == b"No DOS 2.0+" and read_status(out / "OLDDOS.ST") == 0
                                             else [f"printed {old!r}, status {read_status(out / 'OLDDOS.ST')}"]))
