@@ -150,33 +150,41 @@ struct Screen {
     std::uint8_t column;
 };
 
+struct Registers {
+    std::uint16_t ax;
+    std::uint16_t bx;
+    std::uint16_t cx;
+    std::uint16_t dx;
+};
+
+// The BIOS video services. Some BIOSes change registers that a service does not return (AX after
+// reading the cursor, BP when scrolling), so every register is taken as changed.
+Registers VideoService(Registers r) {
+    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
+                 :
+                 : "si", "di", "memory", "cc");
+    return r;
+}
+
 Screen CurrentScreen() {
-    std::uint16_t modeAndColumns = 0;
-    std::uint16_t pageWord = 0;
-    asm volatile("int $0x10" : "=a"(modeAndColumns), "=b"(pageWord) : "a"(std::uint16_t{0x0F00}) : "cc");
+    const Registers mode = VideoService({0x0F00, 0, 0, 0});
     Screen screen{};
-    screen.page = static_cast<std::uint8_t>(pageWord >> 8);
-    screen.segment = (modeAndColumns & 0xFF) == kMonochromeMode ? kMonochromeSegment : kColourSegment;
+    screen.page = static_cast<std::uint8_t>(mode.bx >> 8);
+    screen.segment = (mode.ax & 0xFF) == kMonochromeMode ? kMonochromeSegment : kColourSegment;
     screen.columns = static_cast<std::uint8_t>(PeekWord(kBiosDataSegment, kBiosColumns));
     screen.pageOffset = PeekWord(kBiosDataSegment, kBiosPageOffset);
     const std::uint8_t lastRow = static_cast<std::uint8_t>(PeekWord(kBiosDataSegment, kBiosLastRow));
     screen.rows = lastRow == 0 ? 25 : static_cast<std::uint8_t>(lastRow + 1);  // the oldest adapters keep no row count
-    std::uint16_t position = 0;
-    asm volatile("int $0x10"
-                 : "=d"(position)
-                 : "a"(std::uint16_t{0x0300}), "b"(static_cast<std::uint16_t>(screen.page * 256U))
-                 : "cx", "cc");
-    screen.row = static_cast<std::uint8_t>(position >> 8);
-    screen.column = static_cast<std::uint8_t>(position);
+    const Registers cursor = VideoService({0x0300, static_cast<std::uint16_t>(screen.page * 256U), 0, 0});
+    screen.row = static_cast<std::uint8_t>(cursor.dx >> 8);
+    screen.column = static_cast<std::uint8_t>(cursor.dx);
     return screen;
 }
 
 void ScrollUp(const Screen& screen) {
-    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-                 :
-                 : "a"(std::uint16_t{0x0601}), "b"(static_cast<std::uint16_t>(kReportAttribute << 8)), "c"(std::uint16_t{0}),
-                   "d"(static_cast<std::uint16_t>(((screen.rows - 1) << 8) | (screen.columns - 1)))
-                 : "memory", "cc");
+    VideoService({0x0601, static_cast<std::uint16_t>(kReportAttribute * 256U), 0,
+                  static_cast<std::uint16_t>((screen.rows - 1U) * 256U + (screen.columns - 1U))});
 }
 
 void NewLine(Screen& screen) {
@@ -189,11 +197,8 @@ void NewLine(Screen& screen) {
 }
 
 void SetCursor(const Screen& screen) {
-    asm volatile("int $0x10"
-                 :
-                 : "a"(std::uint16_t{0x0200}), "b"(static_cast<std::uint16_t>(screen.page * 256U)),
-                   "d"(static_cast<std::uint16_t>(screen.row * 256U + screen.column))
-                 : "cc");
+    VideoService({0x0200, static_cast<std::uint16_t>(screen.page * 256U), 0,
+                  static_cast<std::uint16_t>(screen.row * 256U + screen.column)});
 }
 
 }  // namespace

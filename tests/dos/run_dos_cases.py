@@ -65,6 +65,10 @@ def batch_for(cases):
         lines += [b"CLS", b"TARVELIN" + (b" " + tail if tail else b"") + b" > " + name + b".OUT"]
         lines += status_capture(name)
         lines += [b"SCREEN", b"COPY SCREEN.TXT " + name + b".SCR > NUL"]
+    # The report on the last row: the screen scrolls up first, so the report still gets a line
+    # of its own.
+    lines += [b"CLS"] + [b"ECHO LINE %d" % number for number in range(1, 31)]
+    lines += [b"TARVELIN 99999 > NUL", b"SCREEN", b"COPY SCREEN.TXT O\\BOTTOM.SCR > NUL"]
     # Core case tables in 16-bit code.
     lines += [b"TESTCORE > O\\CORE.OUT"]
     # A write DOS refuses: appending to a file on a CD-ROM is access denied.
@@ -158,6 +162,11 @@ def main():
         if (drive_d / "EXIST.TXT").read_bytes() != b"kept\r\n":
             cdrom.append("the file on the CD-ROM changed")
         results.append(("write refused by DOS", cdrom))
+        bottom = (out / "BOTTOM.SCR").read_bytes().split(b"\r\n") if (out / "BOTTOM.SCR").exists() else []
+        rows = [row.rstrip(b" ") for row in bottom][:SCREEN_ROWS_TO_CHECK]
+        want = [b"LINE 30", b"", b"Error 6 at pgm-ctr: 30"]
+        results.append(("report on the last row scrolls the screen",
+                        [] if rows[-3:] == want else [f"last rows {rows[-3:]!r}, want {want!r}"]))
         vectors = [(out / f"V{number}.BIN").read_bytes() if (out / f"V{number}.BIN").exists() else b""
                    for number in range(5)]
         results.append(("Ctrl+Break vector restored at every exit",
