@@ -32,7 +32,7 @@ NO_NUMBER = Lines((b"Error: Syntax error, two parameters given, but none are num
 
 # The places that the fatal report names for each failing statement.
 SINGLE_COUNT, FIRST_COUNT, SECOND_COUNT = 30, 31, 32
-COMMAND_TAIL, HEADER_LINE, ROUTE_STATEMENT = 10, 50, 60
+COMMAND_TAIL, HELP_SCREEN, PARAMETER_MESSAGE, HEADER_LINE, ROUTE_STATEMENT = 10, 20, 40, 50, 60
 
 
 def overflow(place):
@@ -120,8 +120,8 @@ CASES = [
     case("standard output closed", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}", output="closed"),
     case("standard output read-only", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}",
          output="readonly"),
-    case("help to a full disk", ["?"], NOTHING, status=2, report="Error 61 at pgm-ctr: 20", output="devfull"),
-    case("message to a full disk", ["a", "b"], NOTHING, status=2, report="Error 61 at pgm-ctr: 40", output="devfull"),
+    case("help to a full disk", ["?"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HELP_SCREEN}", output="devfull"),
+    case("message to a full disk", ["a", "b"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {PARAMETER_MESSAGE}", output="devfull"),
     # The pipe may hold the whole list before the reader leaves, or the write may meet SIGPIPE;
     # either way the run ends quietly, as every Unix filter does.
     case("reader leaves early", [], Lines((b"; Creating 1000 routes for interface LAN", b"ROUTE 10.0.0.1/32 THROUGH=LAN",

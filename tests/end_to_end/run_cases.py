@@ -87,7 +87,7 @@ def run_behind_small_pipe(argv, how):
     return first + rest, process.wait(timeout=60), error
 
 
-def check(case, stdout, status, stderr, report_line_end=b"\n"):
+def check(case, stdout, status, stderr):
     """The differences between what a run did and what its case expects, as text lines."""
     problems = []
     want = expected_bytes(case.stdout)
@@ -98,7 +98,7 @@ def check(case, stdout, status, stderr, report_line_end=b"\n"):
     statuses = case.status if isinstance(case.status, tuple) else (case.status,)
     if status not in statuses:
         problems.append(f"exit status {status}, want {case.status}")
-    want_report = (report_line_end + case.report.encode() + report_line_end) if case.report else b""
+    want_report = b"\n" + case.report.encode() + b"\n" if case.report else b""
     if stderr != want_report:
         problems.append(f"report {stderr!r}, want {want_report!r}")
     return problems
