@@ -22,7 +22,7 @@ Text HostAddressText(std::int32_t n) {
     const Text working = Concatenate("0a", RightPart(Concatenate("00000000", HexText(n)), 6));
     Text joined = PairInDecimal(working, 1);
     for (int position = 3; position <= kLastPair; position += 2) {
-        joined = Concatenate(Concatenate(joined, "."), PairInDecimal(working, position));
+        joined = Concatenate(joined, ".", PairInDecimal(working, position));
     }
     return ReplaceAll(joined, " ", "");
 }

@@ -1,10 +1,15 @@
 // The command line's parameters: an interface name and a route count, in either order.
 #include "generator/run.h"
 
+#include "platform/exit_status.h"
+
 namespace tarvelin {
 namespace {
 
-constexpr std::uint8_t kUserErrorStatus = 1;
+constexpr char kTooManyParameters[] = "Error: Too many command line parameters. Use '?' for help.";
+constexpr char kBothAreNumbers[] = "Error: Syntax error, two parameters given, both are numbers.";
+constexpr char kNoneAreNumbers[] = "Error: Syntax error, two parameters given, but none are numbers.";
+constexpr char kPointToHelp[] = "Use '?' for help.";
 
 bool StartsWithDigit(const Text& parameter) { return FindAny(1, LeftPart(parameter, 1), "0123456789") > 0; }
 
@@ -14,13 +19,12 @@ std::int16_t CountValue(const Text& parameter, Place place) {
     return StoreInt16(Floor(NumericValue(parameter)));
 }
 
-Next Reject(RunState& run, const Text& message, bool pointToHelp) {
+// The message lines, then the end of the run with the status of a user error.
+template <typename... Lines>
+Next Reject(RunState& run, const Lines&... lines) {
     SetPlace(kPlaceParameterMessage);
-    WriteLine(message);
-    if (pointToHelp) {
-        WriteLine("Use '?' for help.");
-    }
-    run.ExitStatus = kUserErrorStatus;
+    WriteLines(lines...);
+    run.ExitStatus = platform::kStatusUserError;
     return Next::kEndRun;
 }
 
@@ -41,13 +45,13 @@ Next InterpretParameters(RunState& run) {
     const Text first = RightTrim(LeftTrim(LeftPart(run.CommandTail, blank - 1)));
     const Text second = RightTrim(LeftTrim(MiddlePart(run.CommandTail, blank + 1)));
     if (Find(1, second, " ") > 0) {
-        return Reject(run, "Error: Too many command line parameters. Use '?' for help.", false);
+        return Reject(run, kTooManyParameters);
     }
     if (StartsWithDigit(first)) {
         run.RouteCount = CountValue(first, kPlaceFirstCount);
         run.InterfaceName = second;
         if (StartsWithDigit(second)) {
-            return Reject(run, "Error: Syntax error, two parameters given, both are numbers.", true);
+            return Reject(run, kBothAreNumbers, kPointToHelp);
         }
         return Next::kGoOn;
     }
@@ -56,7 +60,7 @@ Next InterpretParameters(RunState& run) {
         run.InterfaceName = first;
         return Next::kGoOn;
     }
-    return Reject(run, "Error: Syntax error, two parameters given, but none are numbers.", true);
+    return Reject(run, kNoneAreNumbers, kPointToHelp);
 }
 
 }  // namespace tarvelin

@@ -6,8 +6,6 @@
 namespace tarvelin {
 namespace {
 
-constexpr unsigned char kBlank = 0x20;
-
 void Write(const unsigned char* bytes, int count) {
     const int refused = platform::WriteStandardOutput(bytes, static_cast<std::size_t>(count));
     if (refused != 0) {
@@ -17,33 +15,26 @@ void Write(const unsigned char* bytes, int count) {
 
 // The tail without its leading blanks, trimmed and upper-cased; a tail too long for a text ends
 // the run before anything is written.
-Text NormalizedCommandTail() {
-    const platform::Bytes tail = platform::CommandTail();
-    if (tail.data == nullptr && tail.count > 0) {
-        FatalError(kOutOfMemory);
-    }
+Text NormalizedCommandTail(const unsigned char* tail, std::size_t length) {
     std::size_t first = 0;
-    while (first < tail.count && tail.data[first] == kBlank) {
+    while (first < length && tail[first] == kBlank) {
         ++first;
     }
-    const std::size_t length = tail.count - first;
-    // cppcheck-suppress knownConditionTrueFalse ; argv can be far longer than a text
-    if (length > static_cast<std::size_t>(Text::kMaxLength)) {
+    if (length - first > static_cast<std::size_t>(Text::kMaxLength)) {
         FatalError(kTextTooLong);
     }
-    const Text raw(tail.data + first, static_cast<int>(length));
+    const Text raw(tail + first, static_cast<int>(length - first));
     return UpperCase(RightTrim(LeftTrim(raw)));
 }
 
 Text HeaderLine(const RunState& run) {
     constexpr int kCountDigits = 7;
-    return Concatenate(Concatenate(Concatenate("; Creating", DecimalText(ToExtended(run.RouteCount), kCountDigits)),
-                                   " routes for interface "),
+    return Concatenate("; Creating", DecimalText(ToExtended(run.RouteCount), kCountDigits), " routes for interface ",
                        run.InterfaceName);
 }
 
 Text RouteStatement(std::int16_t routeNumber, const Text& interfaceName) {
-    return Concatenate(Concatenate(Concatenate("ROUTE ", HostAddressText(routeNumber)), "/32 THROUGH="), interfaceName);
+    return Concatenate("ROUTE ", HostAddressText(routeNumber), "/32 THROUGH=", interfaceName);
 }
 
 }  // namespace
@@ -56,11 +47,10 @@ void WriteLine(const Text& text) {
     Write(kLineEnd, sizeof kLineEnd);
 }
 
-std::uint8_t RunProgram() {
-    platform::HoldOffBreak();
-    RunState run{"LAN", kMaxRouteCount, Text(), 0};
+std::uint8_t RunProgram(const unsigned char* tail, std::size_t length) {
+    RunState run{"LAN", kMaxRouteCount, Text(), platform::kStatusDone};
     SetPlace(kPlaceCommandTail);
-    run.CommandTail = NormalizedCommandTail();
+    run.CommandTail = NormalizedCommandTail(tail, length);
     if (ShowHelpIfAsked(run) == Next::kEndRun) {
         return run.ExitStatus;
     }

@@ -2,6 +2,7 @@
 // run is made of: the host address of a route, the help check and the parameter interpretation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "textops/textops.h"
@@ -33,12 +34,20 @@ enum Place : int {
     kPlaceRouteStatement = 60,
 };
 
-// The whole run, from the defaults to the exit status it ends with.
-std::uint8_t RunProgram();
+// The whole run, from the defaults to the exit status it ends with. The tail is the command line
+// as the platform's entry got it, before any trimming; a tail longer than a text (after its
+// leading blanks) ends the run with error 15.
+std::uint8_t RunProgram(const unsigned char* tail, std::size_t length);
 
 // The text, then carriage return and line feed, each with its own write request and nothing
 // held back. A refused write ends the run through FatalError.
 void WriteLine(const Text& text);
+
+// Each text with WriteLine, in order.
+template <typename... Lines>
+void WriteLines(const Lines&... lines) {
+    (WriteLine(lines), ...);
+}
 
 // "10.b.c.d" for the low 24 bits of n.
 Text HostAddressText(std::int32_t n);

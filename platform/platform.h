@@ -2,29 +2,26 @@
 // few functions with its own system calls; the rest of the program reaches the operating system
 // only through them. The interface speaks in bytes and numbers, never in routes.
 //
-// A platform's program entry first makes its own start-up checks (DOS: version, memory,
-// processor), then calls tarvelin::RunProgram() and ends the process with the status it returns.
+// Every platform's program entry has the same shape: it makes its own start-up checks (DOS:
+// version, memory, processor), readies the machine for the run (HoldOffBreak, and whatever its
+// writes need, such as the DOS critical-error hook), gets the command tail its own way and hands
+// it to tarvelin::RunProgram, then ends the process with the status that returns. The run itself
+// calls nothing here but the writes and, through the fatal stop, the report and the end.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/exit_status.h"
+
 namespace platform {
 
-struct Bytes {
-    const unsigned char* data;
-    std::size_t count;
-};
-
-// The program's command tail as the operating system gave it, before any trimming. No data with
-// a count above zero means the tail could not be held in memory.
-Bytes CommandTail();
-
 // Writes all the bytes to standard output with one write request. Returns 0 when they were
-// written, otherwise the fatal error number that names why the system refused them.
+// written, otherwise the fatal error number that names why the system refused them (see
+// platform/refusals.h).
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count);
 
-// From now on the keyboard's break key cannot stop the process.
+// From now on the keyboard's break keys cannot stop the process.
 void HoldOffBreak();
 
 // Shows the fatal error report on the console display, wherever standard output may lead.

@@ -6,12 +6,12 @@
 set -euo pipefail
 root=$1
 shift
-allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|platform/platform\.h)$'
+allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|platform/platform\.h|platform/exit_status\.h)$'
 allowed_symbols='^(memcpy|memmove|memset|memcmp|memchr|_ZSt7nothrow|_Zna[jm](RKSt9nothrow_t)?|_Znw[jm](RKSt9nothrow_t)?|_Zda(Pv|Pv[jm])|_Zdl(Pv|Pv[jm])|_ZN8platform[0-9A-Za-z_]+)$'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for file in "$@" textops/textops.h platform/platform.h $(cd "$root" && ls generator/*.h 2>/dev/null); do
+for file in "$@" textops/textops.h platform/platform.h platform/exit_status.h $(cd "$root" && ls generator/*.h 2>/dev/null); do
   while read -r header; do
     if ! [[ $header =~ $allowed_headers ]]; then
       echo "$file includes <$header>, which is not freestanding"

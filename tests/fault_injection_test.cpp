@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <sys/types.h>
@@ -58,10 +60,11 @@ Outcome RunInjected(int failAt, bool persistent, Fault fault, int error, char* a
     injection = Injection{true, failAt, persistent, fault, error, 0, {}, {}};
     static char program[] = "tarvelin";
     char* argv[] = {program, argument, nullptr};
-    platform::posix::TakeArguments(argument == nullptr ? 1 : 2, argv);
+    unsigned char tail[tarvelin::Text::kMaxLength + 1];
+    const std::size_t length = platform::posix::JoinArguments(argument == nullptr ? 1 : 2, argv, tail, sizeof tail);
     std::uint8_t status = 0;
     try {
-        status = tarvelin::RunProgram();
+        status = tarvelin::RunProgram(tail, length);
     } catch (const RunEnded& ended) {
         status = ended.status;
     }
@@ -82,6 +85,12 @@ std::string FirstRequests(int n) {
         end = request % 2 == 0 ? all.find('\r', end) : end + 2;
     }
     return all.substr(0, end);
+}
+
+// What a default run must write, as the end-to-end tests hold it.
+std::string GoldenOutput() {
+    std::ifstream golden(TARVELIN_GOLDEN_OUTPUT, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(golden), std::istreambuf_iterator<char>());
 }
 
 std::string Report(int errorNumber, int failedRequest) {
@@ -142,13 +151,13 @@ class EveryRefusedRequest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(EveryRefusedRequest, StopsTheRunWithOneReport) {
     const Refusal& refusal = GetParam();
-    ASSERT_EQ(DefaultOutput().size(), 32604U);
+    ASSERT_EQ(DefaultOutput(), GoldenOutput());
     for (const bool persistent : {false, true}) {
         for (int k = 1; k <= kDefaultRequests; ++k) {
             const Outcome outcome = RunInjected(k, persistent, refusal.fault, refusal.error);
             const std::string where = "error " + std::to_string(refusal.errorNumber) + " at request " + std::to_string(k) +
                                       (persistent ? ", persistent" : ", transient");
-            ASSERT_EQ(outcome.status, tarvelin::kFatalExitStatus) << where;
+            ASSERT_EQ(outcome.status, platform::kStatusFatal) << where;
             ASSERT_EQ(outcome.reports, std::vector<std::string>{Report(refusal.errorNumber, k)}) << where;
             ASSERT_EQ(outcome.output, FirstRequests(k - 1)) << where;
         }

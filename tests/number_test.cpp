@@ -36,15 +36,15 @@ TEST(FloorAndStoreInt16, AgreeWithTheHardwareAcrossThe16BitRange) {
 
 TEST(StoreInt16DeathTest, OutsideTheRangeIsError6) {
     for (const long double x : {32768.0L, -32769.0L, 32767.5L, 65536.0L, 1.7014118346046923173e38L, -1e4000L}) {
-        EXPECT_EXIT(StoreInt16(FromLongDouble(x)), ExitedWithCode(kFatalExitStatus), "Error 6 at") << static_cast<double>(x);
+        EXPECT_EXIT(StoreInt16(FromLongDouble(x)), ExitedWithCode(platform::kStatusFatal), "Error 6 at") << static_cast<double>(x);
     }
 }
 
 TEST(DecimalTextDeathTest, InfinityNanAndBadDigitCountsEndTheRun) {
-    EXPECT_EXIT(DecimalText(Extended{0x7FFF, 0x8000000000000000ULL}, 7), ExitedWithCode(kFatalExitStatus), "Error 6 at");
-    EXPECT_EXIT(DecimalText(Extended{0xFFFF, 0xC000000000000000ULL}, 15), ExitedWithCode(kFatalExitStatus), "Error 6 at");
-    EXPECT_EXIT(DecimalText(ToExtended(1), 0), ExitedWithCode(kFatalExitStatus), "Error 5 at");
-    EXPECT_EXIT(DecimalText(ToExtended(1), 19), ExitedWithCode(kFatalExitStatus), "Error 5 at");
+    EXPECT_EXIT(DecimalText(Extended{0x7FFF, 0x8000000000000000ULL}, 7), ExitedWithCode(platform::kStatusFatal), "Error 6 at");
+    EXPECT_EXIT(DecimalText(Extended{0xFFFF, 0xC000000000000000ULL}, 15), ExitedWithCode(platform::kStatusFatal), "Error 6 at");
+    EXPECT_EXIT(DecimalText(ToExtended(1), 0), ExitedWithCode(platform::kStatusFatal), "Error 5 at");
+    EXPECT_EXIT(DecimalText(ToExtended(1), 19), ExitedWithCode(platform::kStatusFatal), "Error 5 at");
 }
 
 }  // namespace

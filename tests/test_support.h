@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "textops/textops.h"
 
 namespace tarvelin::testing {

@@ -90,20 +90,20 @@ TEST(Text, EveryOperationTakesEveryByteEmptyAndMaximalTexts) {
 
 TEST(TextDeathTest, IllegalCountsAndStartsAreError5) {
     const Text s = T("ABC");
-    EXPECT_EXIT(LeftPart(s, -1), ExitedWithCode(kFatalExitStatus), "^\nError 5 at pgm-ctr: 0\n$");
-    EXPECT_EXIT(RightPart(s, -1), ExitedWithCode(kFatalExitStatus), "Error 5 at");
-    EXPECT_EXIT(MiddlePart(s, 0), ExitedWithCode(kFatalExitStatus), "Error 5 at");
-    EXPECT_EXIT(MiddlePart(s, 1, -1), ExitedWithCode(kFatalExitStatus), "Error 5 at");
-    EXPECT_EXIT(MiddlePart(s, 0, 1), ExitedWithCode(kFatalExitStatus), "Error 5 at");
-    EXPECT_EXIT(Find(0, T(""), T("")), ExitedWithCode(kFatalExitStatus), "Error 5 at");
-    EXPECT_EXIT(FindAny(-3, s, T("A")), ExitedWithCode(kFatalExitStatus), "Error 5 at");
+    EXPECT_EXIT(LeftPart(s, -1), ExitedWithCode(platform::kStatusFatal), "^\nError 5 at pgm-ctr: 0\n$");
+    EXPECT_EXIT(RightPart(s, -1), ExitedWithCode(platform::kStatusFatal), "Error 5 at");
+    EXPECT_EXIT(MiddlePart(s, 0), ExitedWithCode(platform::kStatusFatal), "Error 5 at");
+    EXPECT_EXIT(MiddlePart(s, 1, -1), ExitedWithCode(platform::kStatusFatal), "Error 5 at");
+    EXPECT_EXIT(MiddlePart(s, 0, 1), ExitedWithCode(platform::kStatusFatal), "Error 5 at");
+    EXPECT_EXIT(Find(0, T(""), T("")), ExitedWithCode(platform::kStatusFatal), "Error 5 at");
+    EXPECT_EXIT(FindAny(-3, s, T("A")), ExitedWithCode(platform::kStatusFatal), "Error 5 at");
 }
 
 TEST(TextDeathTest, ResultsPastTheLimitAreError15) {
     const Text half = T(std::string(Text::kMaxLength / 2, 'a'));
-    EXPECT_EXIT(Concatenate(half, Concatenate(half, T("b"))), ExitedWithCode(kFatalExitStatus), "Error 15 at");
-    EXPECT_EXIT(T(std::string(Text::kMaxLength + 1, 'a')), ExitedWithCode(kFatalExitStatus), "Error 15 at");
-    EXPECT_EXIT(ReplaceAll(T(std::string(20000, 'a')), T("a"), T("bb")), ExitedWithCode(kFatalExitStatus),
+    EXPECT_EXIT(Concatenate(half, Concatenate(half, T("b"))), ExitedWithCode(platform::kStatusFatal), "Error 15 at");
+    EXPECT_EXIT(T(std::string(Text::kMaxLength + 1, 'a')), ExitedWithCode(platform::kStatusFatal), "Error 15 at");
+    EXPECT_EXIT(ReplaceAll(T(std::string(20000, 'a')), T("a"), T("bb")), ExitedWithCode(platform::kStatusFatal),
                 "Error 15 at");
 }
 
@@ -113,7 +113,7 @@ TEST(TextDeathTest, TheReportNamesThePlaceSetLast) {
             SetPlace(1234);
             LeftPart(T("A"), -1);
         },
-        ExitedWithCode(kFatalExitStatus), "^\nError 5 at pgm-ctr: 1234\n$");
+        ExitedWithCode(platform::kStatusFatal), "^\nError 5 at pgm-ctr: 1234\n$");
 }
 
 }  // namespace

@@ -16,11 +16,10 @@ void SetPlace(int place) { currentPlace = place; }
 // The report is short enough to stay inside the text object, so building it allocates nothing
 // and cannot fail again, whatever error brought us here.
 void FatalError(int errorNumber) {
-    const Text report = Concatenate(
-        Concatenate(Concatenate("Error", DecimalText(ToExtended(errorNumber), kReportDigits)), " at pgm-ctr:"),
-        DecimalText(ToExtended(currentPlace), kReportDigits));
+    const Text report = Concatenate("Error", DecimalText(ToExtended(errorNumber), kReportDigits), " at pgm-ctr:",
+                                    DecimalText(ToExtended(currentPlace), kReportDigits));
     platform::ShowFatalReport(report.Bytes(), static_cast<std::size_t>(report.Size()));
-    platform::EndProcess(kFatalExitStatus);
+    platform::EndProcess(platform::kStatusFatal);
 }
 
 }  // namespace tarvelin

@@ -327,7 +327,6 @@ Extended Rounded(bool negative, const BigInt& x, int exponent, bool inexact) {
 // ---------------------------------------------------------------------------------------------
 // Reading a number.
 
-constexpr unsigned char kBlank = 0x20;
 constexpr unsigned char kTab = 0x09;
 constexpr unsigned char kLineFeed = 0x0A;
 

@@ -6,8 +6,6 @@
 namespace tarvelin {
 namespace {
 
-constexpr unsigned char kBlank = 0x20;
-
 void CopyBytes(unsigned char* to, const unsigned char* from, int count) {
     if (count > 0) {
         __builtin_memcpy(to, from, static_cast<std::size_t>(count));

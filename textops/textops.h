@@ -15,6 +15,9 @@ static_assert(sizeof(int) >= 4, "positions and counts are held in int and need 3
 // A value of 8-bit characters (code page 437) with its own length; every byte value may occur.
 // Positions handed to the operations below count from 1. Short texts live inside the object, so
 // the thousands of small texts a run builds never touch the heap.
+// The blank, the one character that trimming and the parameters' separation look at.
+inline constexpr unsigned char kBlank = 0x20;
+
 class Text {
 public:
     static constexpr int kMaxLength = 32750;
@@ -61,6 +64,11 @@ private:
 // Text operations. Failures end the run through FatalError: a negative count or a start below 1
 // is error 5, a result longer than Text::kMaxLength is error 15, memory that cannot be had is 7.
 Text Concatenate(const Text& a, const Text& b);
+// The texts joined left to right, one step at a time, each step checked against the limit.
+template <typename... Rest>
+Text Concatenate(const Text& a, const Text& b, const Rest&... rest) {
+    return Concatenate(Concatenate(a, b), rest...);
+}
 int Length(const Text& s);
 Text UpperCase(const Text& s);
 Text LeftTrim(const Text& s);
@@ -100,7 +108,7 @@ Text HexText(std::int32_t n);
 void SetPlace(int place);
 
 // Reports "Error <n> at pgm-ctr: <place>" on the console display, never on standard output, and
-// ends the process with status 2.
+// ends the process with the fatal status.
 [[noreturn]] void FatalError(int errorNumber);
 
 // Error numbers of the fatal stop.
@@ -108,6 +116,5 @@ inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kTextTooLong = 15;
-inline constexpr std::uint8_t kFatalExitStatus = 2;
 
 }  // namespace tarvelin

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/refusals.h"
 
 #include "platform/dos/dos.h"
 
@@ -21,10 +22,6 @@ constexpr std::uint8_t kCriticalErrorVector = 0x24;
 constexpr std::uint8_t kControlCVector = 0x23;
 constexpr std::uint8_t kBreakVector = 0x1B;
 constexpr std::uint8_t kReportAttribute = 0x07;
-
-// The program segment prefix is at offset 0 of the one segment a .COM program has.
-constexpr std::uintptr_t kTailCountOffset = 0x80;
-constexpr std::uintptr_t kTailOffset = 0x81;
 
 struct FarPointer {
     std::uint16_t offset;
@@ -77,41 +74,6 @@ std::uint16_t ExtendedError() {
                  : "a"(static_cast<std::uint16_t>(0x5900))
                  : "bx", "cx", "dx", "si", "di", "memory", "cc");
     return error;
-}
-
-// Refused writes, named by the fatal error numbers the program uses on every system.
-int ErrorNumberForCriticalError(std::uint16_t code) {
-    switch (code) {
-        case 0x00: return 70;  // write-protected disk
-        case 0x01: return 68;  // unknown unit
-        case 0x02: return 71;  // drive not ready
-        case 0x03:
-        case 0x05: return 51;  // unknown command, bad request
-        case 0x04:
-        case 0x06:
-        case 0x07:
-        case 0x08:
-        case 0x0A:
-        case 0x0B: return 72;  // data, seek, media, sector, write or read fault
-        case 0x09: return 27;  // printer out of paper
-        default: return 57;    // general failure
-    }
-}
-
-int ErrorNumberForExtendedError(std::uint16_t error) {
-    constexpr std::uint16_t kFirstCriticalAsExtended = 0x13;
-    constexpr std::uint16_t kLastCriticalAsExtended = 0x1F;
-    switch (error) {
-        case 0x05: return 75;  // access denied
-        case 0x06: return 51;  // invalid handle
-        case 0x20:
-        case 0x21: return 70;  // sharing or lock violation
-        default: break;
-    }
-    if (error >= kFirstCriticalAsExtended && error <= kLastCriticalAsExtended) {
-        return ErrorNumberForCriticalError(error - kFirstCriticalAsExtended);
-    }
-    return 75;
 }
 
 // ----- the text screen ------------------------------------------------------------------------
@@ -203,12 +165,6 @@ void SetCursor(const Screen& screen) {
 
 }  // namespace
 
-// The prefix lies at fixed offsets of our own segment, so these addresses are plain numbers.
-Bytes CommandTail() {
-    const auto* count = reinterpret_cast<const unsigned char*>(kTailCountOffset);  // NOLINT(performance-no-int-to-ptr)
-    return Bytes{reinterpret_cast<const unsigned char*>(kTailOffset), *count};     // NOLINT(performance-no-int-to-ptr)
-}
-
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
     criticalErrorCode = kNoCriticalError;
     std::uint16_t written = 0;
@@ -219,14 +175,13 @@ int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
                    "d"(Near(bytes))
                  : "memory");
     if (failed) {
-        return ErrorNumberForExtendedError(ExtendedError());
+        return RefusalForExtendedError(ExtendedError());
     }
     if (criticalErrorCode != kNoCriticalError) {
-        return ErrorNumberForCriticalError(criticalErrorCode);
+        return RefusalForCriticalError(criticalErrorCode);
     }
     // DOS takes fewer bytes than asked only when the disk is full; that loses routes.
     if (written < count) {
-        constexpr int kDiskFull = 61;
         return kDiskFull;
     }
     return 0;
@@ -265,6 +220,14 @@ void EndProcess(std::uint8_t status) {
 }
 
 namespace dos {
+
+// The prefix lies at fixed offsets of our own segment, so these addresses are plain numbers.
+CommandTail TailFromPrefix() {
+    constexpr std::uintptr_t kTailCountOffset = 0x80;
+    constexpr std::uintptr_t kTailOffset = 0x81;
+    const auto* count = reinterpret_cast<const unsigned char*>(kTailCountOffset);  // NOLINT(performance-no-int-to-ptr)
+    return CommandTail{reinterpret_cast<const unsigned char*>(kTailOffset), *count};  // NOLINT(performance-no-int-to-ptr)
+}
 
 void HookCriticalErrors() { SetVector(kCriticalErrorVector, FarPointer{Near(CriticalErrorHandler), CodeSegment()}); }
 

@@ -3,7 +3,9 @@
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
 
-std::uint8_t TarvelinDosMain() {
+void TarvelinDosMain() {
     platform::dos::HookCriticalErrors();
-    platform::EndProcess(tarvelin::RunProgram());
+    platform::HoldOffBreak();
+    const platform::dos::CommandTail tail = platform::dos::TailFromPrefix();
+    platform::EndProcess(tarvelin::RunProgram(tail.bytes, tail.length));
 }

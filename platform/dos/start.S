@@ -1,5 +1,7 @@
 // Entry of TARVELIN.COM and the interrupt handlers. Everything up to the processor check runs
 // on an 8086, so it uses 16-bit instructions only; compiled code runs only on a 386 or later.
+#include "platform/exit_status.h"
+
         .code16
         .set    MEMORY_BLOCK_PARAGRAPHS, 85536 / 16
         .section .text.start, "ax"
@@ -57,13 +59,11 @@ _start:
         xorb    %al, %al
         rep stosb
         calll   TarvelinDosMain
-        movb    $0x4C, %ah
-        int     $0x21
 
 refuse:
         movb    $0x09, %ah
         int     $0x21
-        movw    $0x4C02, %ax
+        movw    $(0x4C00 | TARVELIN_STATUS_FATAL), %ax
         int     $0x21
 
 // Critical errors (int 24h): remember the error code (low byte of DI) and answer Ignore, so DOS

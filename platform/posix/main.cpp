@@ -4,7 +4,15 @@
 #include "platform/platform.h"
 #include "platform/posix/posix.h"
 
+namespace {
+
+// One byte more than the longest text: a tail that fills it is too long, and the run says so.
+unsigned char tail[tarvelin::Text::kMaxLength + 1];
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    platform::posix::TakeArguments(argc, argv);
-    platform::EndProcess(tarvelin::RunProgram());
+    platform::HoldOffBreak();
+    const std::size_t length = platform::posix::JoinArguments(argc, argv, tail, sizeof tail);
+    platform::EndProcess(tarvelin::RunProgram(tail, length));
 }

@@ -4,25 +4,14 @@
 
 #include <cerrno>
 #include <csignal>
-#include <new>
 #include <poll.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/refusals.h"
 
 namespace platform {
 namespace {
-
-// Refused writes, named by the fatal error numbers the program uses on every system.
-constexpr int kInvalidHandle = 51;
-constexpr int kDeviceIoError = 57;
-constexpr int kDiskFull = 61;
-constexpr int kUnknownUnit = 68;
-constexpr int kWriteProtected = 70;
-constexpr int kAccessDenied = 75;
-
-unsigned char* tail = nullptr;
-std::size_t tailLength = 0;
 
 int ErrorNumberForWrite(int error) {
     switch (error) {
@@ -50,34 +39,22 @@ void WaitUntilWritable() {
 
 namespace posix {
 
-void TakeArguments(int argc, char** argv) {
+std::size_t JoinArguments(int argc, char** argv, unsigned char* tail, std::size_t capacity) {
     std::size_t length = 0;
-    for (int i = 1; i < argc; ++i) {
-        for (const char* c = argv[i]; *c != '\0'; ++c) {
-            ++length;
+    for (int i = 1; i < argc && length < capacity; ++i) {
+        if (i > 1 && length > 0) {
+            tail[length++] = ' ';
         }
-        length += i > 1 ? 1 : 0;
-    }
-    delete[] tail;
-    tail = new (std::nothrow) unsigned char[length > 0 ? length : 1];
-    tailLength = length;
-    if (tail == nullptr) {
-        return;
-    }
-    tailLength = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) {
-            tail[tailLength++] = ' ';
-        }
-        for (const char* c = argv[i]; *c != '\0'; ++c) {
-            tail[tailLength++] = static_cast<unsigned char>(*c);
+        for (const char* c = argv[i]; *c != '\0' && length < capacity; ++c) {
+            if (length > 0 || *c != ' ') {
+                tail[length++] = static_cast<unsigned char>(*c);
+            }
         }
     }
+    return length;
 }
 
 }  // namespace posix
-
-Bytes CommandTail() { return Bytes{tail, tailLength}; }
 
 // One request as the program sees it; the system may take it in pieces (pipes do), and a signal
 // may interrupt it, so it goes on until every byte is written or the system refuses.

@@ -16,7 +16,7 @@ Text Count(int n) { return tarvelin::LeftTrim(tarvelin::DecimalText(tarvelin::To
 
 }  // namespace
 
-std::uint8_t TarvelinDosMain() {
+void TarvelinDosMain() {
     int passed = 0;
     int failed = 0;
     tarvelin::cases::RunCoreCases([&](bool ok, const char* operation, const char* input) {

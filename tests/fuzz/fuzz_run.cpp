@@ -19,8 +19,6 @@ struct RunEnded {
     std::uint8_t status;
 };
 
-const unsigned char* tailBytes = nullptr;
-std::size_t tailCount = 0;
 std::string output;
 std::string report;
 
@@ -98,8 +96,6 @@ void CheckOutcome(std::uint8_t status, bool tailHasQuestionMark) {
 
 namespace platform {
 
-Bytes CommandTail() { return Bytes{tailBytes, tailCount}; }
-
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
     if (!report.empty()) {
         Fail("written after the fatal report");
@@ -119,13 +115,11 @@ void EndProcess(std::uint8_t status) { throw RunEnded{status}; }
 }  // namespace platform
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tailBytes = data;
-    tailCount = size;
     output.clear();
     report.clear();
     std::uint8_t status = 0;
     try {
-        status = tarvelin::RunProgram();
+        status = tarvelin::RunProgram(data, size);
     } catch (const RunEnded& ended) {
         status = ended.status;
         if (report.empty()) {

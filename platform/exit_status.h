@@ -1,0 +1,22 @@
+// The three exit statuses the program ends with, the same on every platform. The DOS start-up
+// code reads this header too, so the values are macros that the assembler understands.
+#pragma once
+
+#define TARVELIN_STATUS_DONE 0
+#define TARVELIN_STATUS_USER_ERROR 1
+#define TARVELIN_STATUS_FATAL 2
+
+#ifndef __ASSEMBLER__
+#include <cstdint>
+
+namespace platform {
+
+// The route list or the help screen was written.
+inline constexpr std::uint8_t kStatusDone = TARVELIN_STATUS_DONE;
+// The command line could not be interpreted; a message says why.
+inline constexpr std::uint8_t kStatusUserError = TARVELIN_STATUS_USER_ERROR;
+// The fatal stop, or a start-up refusal.
+inline constexpr std::uint8_t kStatusFatal = TARVELIN_STATUS_FATAL;
+
+}  // namespace platform
+#endif
