@@ -20,6 +20,7 @@ Text NormalizedCommandTail(const unsigned char* tail, std::size_t length) {
     while (first < length && tail[first] == kBlank) {
         ++first;
     }
+    // cppcheck-suppress knownConditionTrueFalse ; a platform's tail can be longer than a text
     if (length - first > static_cast<std::size_t>(Text::kMaxLength)) {
         FatalError(kTextTooLong);
     }

@@ -2,9 +2,11 @@
 // code reads this header too, so the values are macros that the assembler understands.
 #pragma once
 
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): the assembler knows no constexpr.
 #define TARVELIN_STATUS_DONE 0
 #define TARVELIN_STATUS_USER_ERROR 1
 #define TARVELIN_STATUS_FATAL 2
+// NOLINTEND(cppcoreguidelines-macro-usage)
 
 #ifndef __ASSEMBLER__
 #include <cstdint>

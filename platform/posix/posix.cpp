@@ -1,5 +1,5 @@
-// The platform layer on POSIX systems: the command tail from the argument vector, standard
-// output through write(2), SIGINT held off.
+// The platform layer on POSIX systems: the command tail joined from the argument vector,
+// standard output through write(2), SIGINT held off.
 #include "platform/posix/posix.h"
 
 #include <cerrno>

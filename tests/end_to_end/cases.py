@@ -51,11 +51,13 @@ class Case:
     # "interrupted" (SIGINT while the run waits for its reader), "epipe" (the reader leaves
     # while SIGPIPE is ignored)
     output: str = "pipe"
+    # The most data memory the process may have, in bytes (RLIMIT_DATA), 0 for no limit.
+    data_limit: int = 0
 
 
-def case(name, args, stdout, status=0, report="", output="pipe"):
+def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0):
     encoded = tuple(a.encode("latin-1") if isinstance(a, str) else a for a in args)
-    return Case(name, encoded, stdout, status, report, output)
+    return Case(name, encoded, stdout, status, report, output, data_limit)
 
 
 MAX = 32750
@@ -115,6 +117,9 @@ CASES = [
          report=f"Error 15 at pgm-ctr: {HEADER_LINE}"),
     case("longest command tail", [" " * 5 + "y" * MAX], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {HEADER_LINE}"),
     case("command tail too long", ["z" * (MAX + 1)], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}"),
+    # The tail is measured while it is joined, so a huge argument vector needs no memory for it.
+    case("huge command line in little memory", ["m" * 100000] * 10, NOTHING, status=2,
+         report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}", data_limit=512 * 1024),
     # Standard output that refuses the writes.
     case("disk full", [], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HEADER_LINE}", output="devfull"),
     case("standard output closed", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}", output="closed"),

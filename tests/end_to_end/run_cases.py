@@ -6,6 +6,7 @@ import argparse
 import fcntl
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -35,7 +36,10 @@ def run_posix(program, case):
     argv = [program, *case.args]
     with tempfile.TemporaryDirectory() as scratch:
         if case.output == "pipe":
-            done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            limit = {}
+            if case.data_limit:
+                limit["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_DATA, (case.data_limit,) * 2)
+            done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=60, **limit)
             return done.stdout, done.returncode, done.stderr
         if case.output == "head":
             process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)

@@ -22,6 +22,6 @@ for name in numeric_value decimal_text run; do
   LLVM_PROFILE_FILE="$work/$name.profraw" "$target" -runs=0 "$work/$name" >/dev/null 2>&1
   objects+=(-object "$target")
 done
-llvm-profdata-14 merge -sparse "$work"/*.profraw -o "$work/all.profdata"
-llvm-cov-14 report -instr-profile="$work/all.profdata" "${objects[@]:1}" \
+llvm-profdata merge -sparse "$work"/*.profraw -o "$work/all.profdata"
+llvm-cov report -instr-profile="$work/all.profdata" "${objects[@]:1}" \
   "$root/textops" "$root/generator"
