@@ -2,23 +2,33 @@
 # Proves that the core builds freestanding, as the DOS build needs it: every core source compiles
 # with g++ under -mgeneral-regs-only (any floating point is then a hard error), includes only
 # freestanding headers, and together the core objects need no outside symbol beyond a short list. That list leaves out the
-# exception, RTTI, guard-variable and soft-float helpers, so using any of them fails here.
+# exception, RTTI, guard-variable and soft-float helpers, so using any of them fails here. The number conversions' own
+# headers are included nowhere outside textops/.
 set -euo pipefail
 root=$1
 shift
 allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|platform/platform\.h|platform/exit_status\.h)$'
+internal_headers='^textops/(extended_fields|big_integer)\.h$'
 allowed_symbols='^(memcpy|memmove|memset|memcmp|memchr|_ZSt7nothrow|_Zna[jm](RKSt9nothrow_t)?|_Znw[jm](RKSt9nothrow_t)?|_Zda(Pv|Pv[jm])|_Zdl(Pv|Pv[jm])|_ZN8platform[0-9A-Za-z_]+)$'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for file in "$@" textops/textops.h platform/platform.h platform/exit_status.h $(cd "$root" && ls generator/*.h 2>/dev/null); do
+for file in "$@" platform/platform.h platform/exit_status.h $(cd "$root" && ls textops/*.h generator/*.h 2>/dev/null); do
   while read -r header; do
+    if [[ $header =~ $internal_headers && $file == textops/* ]]; then
+      continue
+    fi
     if ! [[ $header =~ $allowed_headers ]]; then
       echo "$file includes <$header>, which is not freestanding"
       status=1
     fi
   done < <(sed -n 's/^#include [<"]\([^>"]*\)[>"].*/\1/p' "$root/$file")
 done
+while read -r file; do
+  echo "$file includes a header internal to textops/"
+  status=1
+done < <(cd "$root" && grep -rlE --include='*.h' --include='*.cpp' '#include "textops/(extended_fields|big_integer)\.h"' \
+           generator platform tests bench || true)
 for source in "$@"; do
   g++ -std=c++20 -O2 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -mgeneral-regs-only \
       -fno-stack-protector -Wall -Wextra -Werror -I "$root" -c "$root/$source" -o "$work/$(basename "$source").o"

@@ -1,9 +1,11 @@
 // The core's case tables, shared by the host's unit tests and the DOS test program, so that the
-// 16-bit build is held to the same cases. Freestanding: plain structs of C strings and integers.
-// Values are written as their 80-bit fields: sign and exponent, then the significand.
+// 16-bit build is held to the same cases. Freestanding: plain structs of string views (their
+// lengths are counted when the tables are compiled) and integers. Values are written as their
+// 80-bit fields: sign and exponent, then the significand.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "generator/run.h"
 #include "textops/textops.h"
@@ -11,9 +13,9 @@
 namespace tarvelin::cases {
 
 struct TrimCase {
-    const char* in;
-    const char* left;
-    const char* right;
+    std::string_view in;
+    std::string_view left;
+    std::string_view right;
 };
 
 inline constexpr TrimCase kTrimCases[] = {
@@ -26,13 +28,13 @@ inline constexpr TrimCase kTrimCases[] = {
 
 // LeftPart(s, n), RightPart(s, n), MiddlePart(s, start), MiddlePart(s, start, n)
 struct PartsCase {
-    const char* s;
+    std::string_view s;
     int start;
     int n;
-    const char* left;
-    const char* right;
-    const char* middleToEnd;
-    const char* middle;
+    std::string_view left;
+    std::string_view right;
+    std::string_view middleToEnd;
+    std::string_view middle;
 };
 
 inline constexpr PartsCase kPartsCases[] = {
@@ -46,8 +48,8 @@ inline constexpr PartsCase kPartsCases[] = {
 
 struct SearchCase {
     int start;
-    const char* s;
-    const char* pattern;
+    std::string_view s;
+    std::string_view pattern;
     int found;
 };
 
@@ -76,10 +78,10 @@ inline constexpr SearchCase kFindAnyCases[] = {
 };
 
 struct ReplaceCase {
-    const char* s;
-    const char* pattern;
-    const char* replacement;
-    const char* result;
+    std::string_view s;
+    std::string_view pattern;
+    std::string_view replacement;
+    std::string_view result;
 };
 
 inline constexpr ReplaceCase kReplaceCases[] = {
@@ -95,7 +97,7 @@ inline constexpr ReplaceCase kReplaceCases[] = {
 };
 
 struct ReadCase {
-    const char* text;
+    std::string_view text;
     Extended value;
 };
 
@@ -161,7 +163,7 @@ inline constexpr ReadCase kDecimalReadCases[] = {
 };
 
 struct BasedCase {
-    const char* text;
+    std::string_view text;
     std::int64_t value;
 };
 
@@ -250,7 +252,7 @@ inline constexpr StoreCase kStoreInt16Cases[] = {
 struct DecimalTextCase {
     Extended x;
     int digits;
-    const char* text;
+    std::string_view text;
 };
 
 inline constexpr DecimalTextCase kDecimalTextCases[] = {
@@ -291,7 +293,7 @@ inline constexpr DecimalTextCase kDecimalTextCases[] = {
 
 struct HexCase {
     std::int32_t n;
-    const char* text;
+    std::string_view text;
 };
 
 inline constexpr HexCase kHexTextCases[] = {
@@ -308,57 +310,69 @@ inline constexpr HexCase kHostAddressCases[] = {
     {-32769, "10.255.127.255"}, {INT32_MIN, "10.0.0.0"},
 };
 
-inline Text TextOf(const char* s) {
-    int length = 0;
-    while (s[length] != '\0') {
-        ++length;
+inline Text TextOf(std::string_view s) { return Text(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size())); }
+
+// A value's fields as the tables write them, "SSEE:significand" in hexadecimal, naming the input
+// of a failed case.
+inline Text FieldsOf(Extended x) {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    constexpr int kExponentDigits = 4;
+    constexpr int kSignificandDigits = 16;
+    Text text(kExponentDigits + 1 + kSignificandDigits);
+    unsigned char* out = text.MutableBytes();
+    for (int i = 0; i < kExponentDigits; ++i) {
+        out[i] = kHexDigits[(x.signAndExponent >> (4 * (kExponentDigits - 1 - i))) & 0xFU];
     }
-    return Text(reinterpret_cast<const unsigned char*>(s), length);
+    out[kExponentDigits] = ':';
+    for (int i = 0; i < kSignificandDigits; ++i) {
+        out[kExponentDigits + 1 + i] = kHexDigits[(x.significand >> (4 * (kSignificandDigits - 1 - i))) & 0xFU];
+    }
+    return text;
 }
 
-// Runs every case above; check(passed, operation, input) hears of each.
+// Runs every case above; check(passed, operation, input) hears of each, with two texts.
 template <typename Check>
 void RunCoreCases(Check&& check) {
     for (const TrimCase& c : kTrimCases) {
-        check(LeftTrim(TextOf(c.in)) == TextOf(c.left), "LeftTrim", c.in);
-        check(RightTrim(TextOf(c.in)) == TextOf(c.right), "RightTrim", c.in);
+        check(LeftTrim(TextOf(c.in)) == TextOf(c.left), "LeftTrim", TextOf(c.in));
+        check(RightTrim(TextOf(c.in)) == TextOf(c.right), "RightTrim", TextOf(c.in));
     }
     for (const PartsCase& c : kPartsCases) {
         const Text s = TextOf(c.s);
-        check(LeftPart(s, c.n) == TextOf(c.left), "LeftPart", c.s);
-        check(RightPart(s, c.n) == TextOf(c.right), "RightPart", c.s);
-        check(MiddlePart(s, c.start) == TextOf(c.middleToEnd), "MiddlePart to the end", c.s);
-        check(MiddlePart(s, c.start, c.n) == TextOf(c.middle), "MiddlePart", c.s);
+        check(LeftPart(s, c.n) == TextOf(c.left), "LeftPart", s);
+        check(RightPart(s, c.n) == TextOf(c.right), "RightPart", s);
+        check(MiddlePart(s, c.start) == TextOf(c.middleToEnd), "MiddlePart to the end", s);
+        check(MiddlePart(s, c.start, c.n) == TextOf(c.middle), "MiddlePart", s);
     }
     for (const SearchCase& c : kFindCases) {
-        check(Find(c.start, TextOf(c.s), TextOf(c.pattern)) == c.found, "Find", c.s);
+        check(Find(c.start, TextOf(c.s), TextOf(c.pattern)) == c.found, "Find", TextOf(c.s));
     }
     for (const SearchCase& c : kFindAnyCases) {
-        check(FindAny(c.start, TextOf(c.s), TextOf(c.pattern)) == c.found, "FindAny", c.s);
+        check(FindAny(c.start, TextOf(c.s), TextOf(c.pattern)) == c.found, "FindAny", TextOf(c.s));
     }
     for (const ReplaceCase& c : kReplaceCases) {
-        check(ReplaceAll(TextOf(c.s), TextOf(c.pattern), TextOf(c.replacement)) == TextOf(c.result), "ReplaceAll", c.s);
+        check(ReplaceAll(TextOf(c.s), TextOf(c.pattern), TextOf(c.replacement)) == TextOf(c.result), "ReplaceAll", TextOf(c.s));
     }
     for (const ReadCase& c : kDecimalReadCases) {
-        check(NumericValue(TextOf(c.text)) == c.value, "NumericValue", c.text);
+        check(NumericValue(TextOf(c.text)) == c.value, "NumericValue", TextOf(c.text));
     }
     for (const BasedCase& c : kBasedReadCases) {
-        check(NumericValue(TextOf(c.text)) == ToExtended(c.value), "NumericValue", c.text);
+        check(NumericValue(TextOf(c.text)) == ToExtended(c.value), "NumericValue", TextOf(c.text));
     }
     for (const FloorCase& c : kFloorCases) {
-        check(Floor(c.x) == c.floored, "Floor", "");
+        check(Floor(c.x) == c.floored, "Floor", FieldsOf(c.x));
     }
     for (const StoreCase& c : kStoreInt16Cases) {
-        check(StoreInt16(c.x) == c.stored, "StoreInt16", "");
+        check(StoreInt16(c.x) == c.stored, "StoreInt16", FieldsOf(c.x));
     }
     for (const DecimalTextCase& c : kDecimalTextCases) {
-        check(DecimalText(c.x, c.digits) == TextOf(c.text), "DecimalText", c.text);
+        check(DecimalText(c.x, c.digits) == TextOf(c.text), "DecimalText", TextOf(c.text));
     }
     for (const HexCase& c : kHexTextCases) {
-        check(HexText(c.n) == TextOf(c.text), "HexText", c.text);
+        check(HexText(c.n) == TextOf(c.text), "HexText", TextOf(c.text));
     }
     for (const HexCase& c : kHostAddressCases) {
-        check(HostAddressText(c.n) == TextOf(c.text), "HostAddressText", c.text);
+        check(HostAddressText(c.n) == TextOf(c.text), "HostAddressText", TextOf(c.text));
     }
 }
 

@@ -2,15 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "core_cases.h"
+#include "test_support.h"
 
 namespace tarvelin {
 namespace {
 
 TEST(CoreCases, AllPass) {
     int checked = 0;
-    cases::RunCoreCases([&checked](bool passed, const char* operation, const char* input) {
+    cases::RunCoreCases([&checked](bool passed, const Text& operation, const Text& input) {
         ++checked;
-        EXPECT_TRUE(passed) << operation << " of '" << input << "'";
+        EXPECT_TRUE(passed) << testing::S(operation) << " of '" << testing::S(input) << "'";
     });
     EXPECT_GT(checked, 200);
 }

@@ -20,9 +20,10 @@ using testing::FromLongDouble;
 using testing::Hex;
 using testing::S;
 using testing::T;
+using reference::BasedSpelling;
 using reference::Printed;
 using reference::ReferenceDecimalText;
-using reference::ReferenceValue;
+using reference::ReferenceDecimalValue;
 
 using U128 = reference::Wide;
 
@@ -30,7 +31,7 @@ using U128 = reference::Wide;
 
 void ExpectReadsAsReference(const std::string& s, int& failures) {
     const std::string got = Hex(NumericValue(T(s)));
-    const std::string expected = Hex(FromLongDouble(ReferenceValue(s)));
+    const std::string expected = Hex(FromLongDouble(ReferenceDecimalValue(s)));
     if (got != expected && ++failures <= 20) {
         ADD_FAILURE() << "'" << s << "' reads " << got << ", expected " << expected;
     }
@@ -198,6 +199,46 @@ TEST(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
         for (const char* tail : {"", ".5", ".99999999999999999999", ".000000000000000000001", "E0", "e-0"}) {
             ExpectReadsAsReference(std::string(base) + tail, failures);
         }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+void ExpectReadsAsWritten(const BasedSpelling& b, int& failures) {
+    const std::string text = reference::BasedText(b);
+    const std::string got = Hex(NumericValue(T(text)));
+    const std::string expected = Hex(FromLongDouble(reference::BasedValue(b)));
+    if (got != expected && ++failures <= 20) {
+        ADD_FAILURE() << "'" << text << "' reads " << got << ", expected " << expected;
+    }
+}
+
+// Based integers written from values: the edges of the widths and of 64 bits in every base,
+// letter, case, leading zero and suffix, then random values of every width.
+TEST(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
+    const U128 kTwoTo64 = static_cast<U128>(1) << 64;
+    const std::vector<U128> edges = {0,          1,           7,          0x7FFF,      0x8000,          0xFFFF,
+                                     0x10000,    0x7FFFFFFF,  0x80000000, 0xFFFFFFFF,  0x100000000ULL,  INT64_MAX,
+                                     static_cast<U128>(INT64_MAX) + 1, kTwoTo64 - 1, kTwoTo64, kTwoTo64 + 1,
+                                     kTwoTo64 << 6};
+    int failures = 0;
+    unsigned around = 0;
+    for (const U128 value : edges) {
+        for (unsigned form = 0; form < 18; ++form) {
+            for (unsigned zeros = 0; zeros < 4; ++zeros) {
+                for (unsigned suffix = 0; suffix < 7; ++suffix) {
+                    ExpectReadsAsWritten(reference::ChosenSpelling(value, form, zeros, suffix, around++), failures);
+                }
+            }
+        }
+    }
+    std::mt19937_64 random(16);
+    for (int k = 0; k < 50000; ++k) {
+        const int width = 1 + static_cast<int>(random() % 70);
+        const U128 wide = (static_cast<U128>(random()) << 64) | random();
+        const U128 value = wide & ((static_cast<U128>(1) << width) - 1);
+        ExpectReadsAsWritten(reference::ChosenSpelling(value, static_cast<unsigned>(random()), static_cast<unsigned>(random()),
+                                                       static_cast<unsigned>(random()), static_cast<unsigned>(random())),
+                             failures);
     }
     EXPECT_EQ(failures, 0);
 }

@@ -1,15 +1,16 @@
 // Independent references for the number operations, built on the host's 80-bit long double:
-// strtold for the reading of numbers, printf's exact digits for the decimal text. The reading's
-// own rules (18 digits, the saturating exponent, the limits far out of range) are applied here;
-// the host does only the final rounding. For the tests and fuzzers only.
+// strtold for the reading of decimal numbers, printf's exact digits for the decimal text. The
+// reading's own rules (18 digits, the saturating exponent, the limits far out of range) are
+// applied here; the host does only the final rounding. Based integers are written from chosen
+// values instead of read. For the tests and fuzzers only.
 #pragma once
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,67 +18,91 @@ namespace tarvelin::reference {
 
 __extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using): the extension needs typedef
 
-// The "&" form: base letter, digits, suffix, and the sign rules of the widths.
-inline long double ReferenceBasedValue(const std::string& s, std::size_t i) {
-    auto upper = [&](std::size_t k) { return k < s.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(s[k]))) : '\0'; };
-    int base = 8;
-    if (upper(i) == 'H') {
-        base = 16, ++i;
-    } else if (upper(i) == 'O' || upper(i) == 'Q') {
-        ++i;
-    } else if (upper(i) == 'B') {
-        base = 2, ++i;
-    }
+// A based integer written from its value, so that its reference needs no reading of the text:
+// the generator chooses the value (which may need more than 64 bits) and every part of its
+// spelling, and the expected number follows from those choices alone.
+struct BasedSpelling {
     Wide value = 0;
-    bool overflow = false;
-    int digits = 0;
-    bool firstZero = false;
-    for (;; ++i) {
-        const char c = upper(i);
-        const int d = c >= '0' && c <= '9' ? c - '0' : (c >= 'A' && c <= 'Z' ? c - 'A' + 10 : 99);
-        if (d >= base) {
-            break;
-        }
-        firstZero = digits == 0 ? d == 0 : firstZero;
-        ++digits;
-        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
-        overflow = overflow || (value >> 64) != 0;
-        value &= ~static_cast<std::uint64_t>(0);
-    }
-    if (digits == 0 || overflow) {
-        return 0.0L;
-    }
-    std::string suffix;
-    if (upper(i) == '%') {
-        suffix = "%";
-    } else if (upper(i) == '&') {
-        suffix = upper(i + 1) == '&' ? "&&" : "&";
-    } else if (upper(i) == '?') {
-        suffix = "?";
-    }
-    const auto v = static_cast<std::uint64_t>(value);
-    if (firstZero) {
-        return static_cast<long double>(static_cast<std::int64_t>(v));
-    }
-    if (suffix == "?") {
-        return v >> 63 != 0 ? 0.0L : static_cast<long double>(v);
-    }
-    if (v < 0x10000 && (v & 0x8000) != 0 && suffix != "&") {
-        return static_cast<long double>(static_cast<std::int64_t>(v) - 0x10000);
-    }
-    if (v >= 0x10000 && v < 0x100000000ULL && (v & 0x80000000ULL) != 0 && suffix != "&&") {
-        return static_cast<long double>(static_cast<std::int64_t>(v) - 0x100000000LL);
-    }
-    return v < 0x100000000ULL ? static_cast<long double>(v) : static_cast<long double>(static_cast<std::int64_t>(v));
+    int base = 16;             // 2, 8 or 16
+    std::string letter = "H";  // "H" or "h" for 16, "B" or "b" for 2; "O", "o", "Q", "q" or none for 8
+    bool lowerCaseDigits = false;
+    int leadingZeros = 0;
+    std::string suffix;  // none, "%", "&", "&&", "?", "??" or "???"
+    std::string lead;    // blanks, tabs and line feeds before the "&"
+    std::string tail;    // what follows, which continues neither the digits nor the suffix
+};
+
+inline std::string BasedText(const BasedSpelling& b) {
+    const char* const digitCharacters = b.lowerCaseDigits ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::string digits;
+    Wide rest = b.value;
+    do {
+        digits.insert(digits.begin(), digitCharacters[static_cast<int>(rest % static_cast<unsigned>(b.base))]);
+        rest /= static_cast<unsigned>(b.base);
+    } while (rest != 0);
+    return b.lead + "&" + b.letter + std::string(static_cast<std::size_t>(b.leadingZeros), '0') + digits + b.suffix + b.tail;
 }
 
-inline long double ReferenceValue(const std::string& s) {
+// A spelling of the value from the generator's choices, each taken modulo its count of options.
+inline BasedSpelling ChosenSpelling(Wide value, unsigned form, unsigned zeros, unsigned suffix, unsigned around) {
+    struct Form {
+        int base;
+        const char* letter;
+    };
+    static const Form kForms[] = {{16, "H"}, {16, "h"}, {8, ""}, {8, "O"}, {8, "o"}, {8, "Q"}, {8, "q"}, {2, "B"}, {2, "b"}};
+    static const int kLeadingZeros[] = {0, 1, 2, 20};
+    static const char* const kSuffixes[] = {"", "%", "&", "&&", "?", "??", "???"};
+    static const char* const kLeads[] = {"", "  ", "\t\n "};
+    static const char* const kTails[] = {"", " 12", "Z", ",5", "-1", "\r"};
+    BasedSpelling b;
+    b.value = value;
+    const Form& f = kForms[form % std::size(kForms)];
+    b.base = f.base;
+    b.letter = f.letter;
+    b.lowerCaseDigits = (form / std::size(kForms)) % 2 != 0;
+    b.leadingZeros = kLeadingZeros[zeros % std::size(kLeadingZeros)];
+    b.suffix = kSuffixes[suffix % std::size(kSuffixes)];
+    b.lead = kLeads[around % std::size(kLeads)];
+    b.tail = kTails[(around / std::size(kLeads)) % std::size(kTails)];
+    return b;
+}
+
+// The sign rule, applied to the value as it was chosen.
+inline long double BasedValue(const BasedSpelling& b) {
+    if ((b.value >> 64) != 0) {
+        return 0.0L;
+    }
+    const auto v = static_cast<std::uint64_t>(b.value);
+    const bool firstDigitZero = b.leadingZeros > 0 || v == 0;
+    if (firstDigitZero) {
+        return static_cast<long double>(static_cast<std::int64_t>(v));
+    }
+    if (!b.suffix.empty() && b.suffix[0] == '?') {
+        return v >= (std::uint64_t{1} << 63) ? 0.0L : static_cast<long double>(v);
+    }
+    if (v < 0x10000) {
+        return v >= 0x8000 && b.suffix != "&" ? static_cast<long double>(static_cast<std::int64_t>(v) - 0x10000)
+                                              : static_cast<long double>(v);
+    }
+    if (v < 0x100000000ULL) {
+        return v >= 0x80000000ULL && b.suffix != "&&" ? static_cast<long double>(static_cast<std::int64_t>(v) - 0x100000000LL)
+                                                      : static_cast<long double>(v);
+    }
+    return static_cast<long double>(static_cast<std::int64_t>(v));
+}
+
+// Whether NumericValue reads s as a based integer: an "&" after the leading blanks, tabs and
+// line feeds.
+inline bool IsBasedText(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(" \t\n");
+    return first != std::string::npos && s[first] == '&';
+}
+
+// The decimal reading; s is not a based text.
+inline long double ReferenceDecimalValue(const std::string& s) {
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) {
         ++i;
-    }
-    if (i < s.size() && s[i] == '&') {
-        return ReferenceBasedValue(s, i + 1);
     }
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {

@@ -1,6 +1,7 @@
 // The text operations: their results, their edge behaviour and their fatal errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,26 +66,35 @@ TEST(Text, ReachesItsLimitExactly) {
     EXPECT_EQ(Length(ReplaceAll(T(std::string(Text::kMaxLength, ' ')), T(" "), T(""))), 0);
 }
 
-// Every operation on every byte value and on empty and maximal texts ends in a result, never in
-// a crash: the sanitizer build runs this too.
+// Every operation on every byte value and on empty and maximal texts, held to the same operation
+// on the host's strings: at the limits a length or a position slips by one.
 TEST(Text, EveryOperationTakesEveryByteEmptyAndMaximalTexts) {
     const std::vector<std::string> texts = {"", EveryByte(), std::string(Text::kMaxLength, '\xff'),
                                             std::string(Text::kMaxLength, ' ')};
+    constexpr std::size_t kNone = std::string::npos;
     for (const std::string& raw : texts) {
+        SCOPED_TRACE("a text of " + std::to_string(raw.size()) + " characters");
         const Text s = T(raw);
         EXPECT_EQ(Length(UpperCase(s)), Length(s));
-        EXPECT_LE(Length(LeftTrim(s)), Length(s));
-        EXPECT_LE(Length(RightTrim(s)), Length(s));
+        const std::size_t firstNonBlank = raw.find_first_not_of(' ');
+        EXPECT_EQ(S(LeftTrim(s)), firstNonBlank == kNone ? "" : raw.substr(firstNonBlank));
+        EXPECT_EQ(S(RightTrim(s)), raw.substr(0, raw.find_last_not_of(' ') + 1));
         for (int n : {0, 1, 255, Text::kMaxLength, Text::kMaxLength + 1}) {
-            EXPECT_LE(Length(LeftPart(s, n)), n);
-            EXPECT_LE(Length(RightPart(s, n)), n);
-            EXPECT_LE(Length(MiddlePart(s, n + 1)), Length(s));
-            EXPECT_LE(Length(MiddlePart(s, n + 1, n)), n);
-            EXPECT_LE(Find(n + 1, s, T(" ")), Length(s));
-            EXPECT_LE(FindAny(n + 1, s, T(EveryByte())), Length(s));
+            SCOPED_TRACE("n " + std::to_string(n));
+            const auto count = static_cast<std::size_t>(n);
+            const bool startsInside = count < raw.size();
+            EXPECT_EQ(S(LeftPart(s, n)), raw.substr(0, count));
+            EXPECT_EQ(S(RightPart(s, n)), raw.substr(raw.size() - std::min(count, raw.size())));
+            EXPECT_EQ(S(MiddlePart(s, n + 1)), startsInside ? raw.substr(count) : "");
+            EXPECT_EQ(S(MiddlePart(s, n + 1, n)), startsInside ? raw.substr(count, count) : "");
+            const std::size_t blank = raw.find(' ', count);
+            EXPECT_EQ(Find(n + 1, s, T(" ")), blank == kNone ? 0 : static_cast<int>(blank) + 1);
+            EXPECT_EQ(FindAny(n + 1, s, T(EveryByte())), startsInside ? n + 1 : 0);
         }
-        EXPECT_LE(Length(ReplaceAll(s, T(" "), T(""))), Length(s));
-        NumericValue(s);
+        std::string withoutBlanks = raw;
+        std::erase(withoutBlanks, ' ');
+        EXPECT_EQ(S(ReplaceAll(s, T(" "), T(""))), withoutBlanks);
+        EXPECT_EQ(testing::Hex(NumericValue(s)), testing::Hex(Extended{}));  // none begins with a number
     }
 }
 

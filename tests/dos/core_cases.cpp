@@ -19,14 +19,13 @@ Text Count(int n) { return tarvelin::LeftTrim(tarvelin::DecimalText(tarvelin::To
 void TarvelinDosMain() {
     int passed = 0;
     int failed = 0;
-    tarvelin::cases::RunCoreCases([&](bool ok, const char* operation, const char* input) {
+    tarvelin::cases::RunCoreCases([&](bool ok, const Text& operation, const Text& input) {
         if (ok) {
             ++passed;
             return;
         }
         ++failed;
-        Print(tarvelin::Concatenate(tarvelin::Concatenate("FAIL ", tarvelin::cases::TextOf(operation)), " of '"));
-        Print(tarvelin::Concatenate(tarvelin::cases::TextOf(input), "'\r\n"));
+        Print(tarvelin::Concatenate("FAIL ", operation, " of '", input, "'\r\n"));
     });
     Print(tarvelin::Concatenate(tarvelin::Concatenate(Count(passed), " passed, "), Count(failed)));
     Print(" failed\r\n");

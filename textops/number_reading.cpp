@@ -1,0 +1,281 @@
+// Reading a number out of a text: a decimal number, rounded once to the nearest extended value,
+// or a based integer after "&".
+//
+// The decimal reading has the usual exact shape: whole numbers that fit 64 bits take a fast path;
+// everything else goes through the big integer, scales exactly by the power of ten, and rounds
+// once.
+#include "textops/big_integer.h"
+#include "textops/extended_fields.h"
+#include "textops/textops.h"
+
+namespace tarvelin {
+namespace {
+
+// Decimal reading keeps this many significant digits exactly; later digits are dropped.
+constexpr int kSignificantDigitsRead = 18;
+constexpr int kExponentSaturation = 9999;
+// From this decimal position on a reading saturates (or, negated, becomes zero).
+constexpr int kDecimalPositionLimit = 4933;
+constexpr int kSaturatedPowerOfTwo = 127;
+// A quotient carries at least this many bits, two beyond the 64 kept, so that its remainder only
+// tells whether it is exact.
+constexpr int kQuotientBits = kSignificandBits + 2;
+
+// The widest values of a reading, as the big integer's capacity counts them: the kept digits
+// (below 2^64) divided by 10^n, n at most 18 digits plus 4932 zeros after the point, with the
+// quotient's bits above the divisor; or multiplied by 10^n, n at most the highest position read
+// less the one digit kept.
+static_assert(PowerOfFiveBitsAtMost(kSignificantDigitsRead + kDecimalPositionLimit - 1) + kQuotientBits <= BigInt::kMaxBits,
+              "the big integer holds the widest division of a reading");
+static_assert((kDecimalPositionLimit - 1) - 1 <= BigInt::kMaxPowerOfFive,
+              "the big integer holds the widest product of a reading");
+
+// (x + a fraction of its lowest unit when `inexact`) * 2^exponent, rounded to nearest with ties
+// to even. The caller supplies at least two bits beyond the 64 kept whenever `inexact` is set.
+Extended Rounded(bool negative, const BigInt& x, int exponent, bool inexact) {
+    if (x.IsZero()) {
+        return SignedZero(negative);
+    }
+    const int leadingExponent = x.BitLength() - 1 + exponent;
+    int lowBitExponent = leadingExponent - kLastSignificandBit;
+    if (lowBitExponent < kSubnormalLowBitExponent) {
+        lowBitExponent = kSubnormalLowBitExponent;
+    }
+    const int dropped = lowBitExponent - exponent;
+    std::uint64_t significand = 0;
+    if (dropped <= 0) {
+        // Fewer than 64 bits (or just 64): the value is exact and only moves up.
+        BigInt widened = x;
+        widened.ShiftLeft(-dropped);
+        significand = widened.Low64();
+    } else {
+        significand = x.Bits64(dropped);
+        const bool half = x.Bit(dropped - 1);
+        const bool beyondHalf = inexact || x.AnyBitBelow(dropped - 1);
+        if (half && (beyondHalf || (significand & 1U) != 0)) {
+            ++significand;
+            // cppcheck-suppress knownConditionTrueFalse ; all ones wrap around to zero
+            if (significand == 0) {
+                significand = kIntegerBit;
+                ++lowBitExponent;
+            }
+        }
+    }
+    if ((significand & kIntegerBit) == 0) {
+        // Still below the normal range after rounding: a subnormal (or zero).
+        return Extended{static_cast<std::uint16_t>(negative ? kSignBit : 0), significand};
+    }
+    const int field = lowBitExponent + kLastSignificandBit + kExponentBias;
+    if (field >= kExponentMask) {
+        FatalError(kOverflow);
+    }
+    return Extended{static_cast<std::uint16_t>((negative ? kSignBit : 0) | field), significand};
+}
+
+constexpr unsigned char kTab = 0x09;
+constexpr unsigned char kLineFeed = 0x0A;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+unsigned char UpperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+
+// Reads the text from an index on, one character at a time; past the end it reads NUL, which
+// continues no number.
+class Reader {
+public:
+    explicit Reader(const Text& s) : s_(s) {}
+    [[nodiscard]] unsigned char Peek() const { return index_ < s_.Size() ? s_.Bytes()[index_] : 0; }
+    void Skip() { ++index_; }
+    bool Accept(unsigned char c) {
+        if (index_ < s_.Size() && UpperAscii(Peek()) == c) {
+            ++index_;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const Text& s_;
+    int index_ = 0;
+};
+
+// value * 10^power, correctly rounded.
+Extended ScaledByPowerOfTen(bool negative, std::uint64_t value, int power) {
+    if (power >= 0) {
+        std::uint64_t exact = value;
+        int remaining = power;
+        while (remaining > 0 && exact <= ~std::uint64_t{0} / 10) {
+            exact *= 10;
+            --remaining;
+        }
+        if (remaining == 0) {
+            return Normalized(negative, exact, 0);
+        }
+        BigInt product(value);
+        product.MultiplyByPowerOfFive(power);
+        return Rounded(negative, product, power, false);
+    }
+    // value / (5^n * 2^n): scale the numerator so that the quotient carries kQuotientBits, then
+    // the remainder only tells whether the quotient is exact.
+    const int n = -power;
+    BigInt divisor(1);
+    divisor.MultiplyByPowerOfFive(n);
+    BigInt numerator(value);
+    int shift = divisor.BitLength() - numerator.BitLength() + kQuotientBits;
+    if (shift < 0) {
+        shift = 0;
+    }
+    numerator.ShiftLeft(shift);
+    const BigInt quotient = DivideKeepingRemainder(numerator, divisor);
+    return Rounded(negative, quotient, -shift - n, !numerator.IsZero());
+}
+
+Extended ReadDecimal(Reader& reader) {
+    bool negative = false;
+    if (reader.Peek() == '+' || reader.Peek() == '-') {
+        negative = reader.Peek() == '-';
+        reader.Skip();
+    }
+    std::uint64_t kept = 0;
+    int keptDigits = 0;
+    int significantDigits = 0;
+    int decimalPosition = 0;
+    bool anyDigit = false;
+    bool point = false;
+    for (;;) {
+        const unsigned char c = reader.Peek();
+        if (IsDigit(c)) {
+            anyDigit = true;
+            if (c == '0' && significantDigits == 0) {
+                decimalPosition -= point ? 1 : 0;
+            } else {
+                ++significantDigits;
+                decimalPosition += point ? 0 : 1;
+                if (keptDigits < kSignificantDigitsRead) {
+                    kept = kept * 10 + (c - '0');
+                    ++keptDigits;
+                }
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        reader.Skip();
+    }
+    if (!anyDigit) {
+        return Extended{};
+    }
+    int exponent = 0;
+    if (reader.Accept('E') || reader.Accept('D')) {
+        bool exponentNegative = false;
+        if (reader.Peek() == '+' || reader.Peek() == '-') {
+            exponentNegative = reader.Peek() == '-';
+            reader.Skip();
+        }
+        while (IsDigit(reader.Peek())) {
+            exponent = exponent * 10 + (reader.Peek() - '0');
+            if (exponent > kExponentSaturation) {
+                exponent = kExponentSaturation;
+            }
+            reader.Skip();
+        }
+        exponent = exponentNegative ? -exponent : exponent;
+    }
+    if (kept == 0) {
+        return SignedZero(negative);
+    }
+    const int position = decimalPosition + exponent;
+    if (position >= kDecimalPositionLimit) {
+        return Normalized(negative, kIntegerBit, kSaturatedPowerOfTwo - kLastSignificandBit);
+    }
+    if (position <= -kDecimalPositionLimit) {
+        return SignedZero(negative);
+    }
+    return ScaledByPowerOfTen(negative, kept, position - keptDigits);
+}
+
+int DigitValue(unsigned char c) {
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    const unsigned char upper = UpperAscii(c);
+    return upper >= 'A' && upper <= 'Z' ? upper - 'A' + 10 : -1;
+}
+
+enum class Suffix { kNone, kPercent, kSingleAmpersand, kDoubleAmpersand, kQuestion };
+
+Suffix ReadSuffix(Reader& reader) {
+    if (reader.Accept('%')) {
+        return Suffix::kPercent;
+    }
+    if (reader.Accept('&')) {
+        return reader.Accept('&') ? Suffix::kDoubleAmpersand : Suffix::kSingleAmpersand;
+    }
+    if (reader.Accept('?')) {
+        reader.Accept('?');
+        reader.Accept('?');
+        return Suffix::kQuestion;
+    }
+    return Suffix::kNone;
+}
+
+// After the "&": a base letter, digits of that base, an optional type suffix.
+Extended ReadBased(Reader& reader) {
+    int bitsPerDigit = 3;
+    if (reader.Accept('H')) {
+        bitsPerDigit = 4;
+    } else if (reader.Accept('B')) {
+        bitsPerDigit = 1;
+    } else if (!reader.Accept('O')) {
+        reader.Accept('Q');
+    }
+    const int base = 1 << bitsPerDigit;
+    std::uint64_t value = 0;
+    int digits = 0;
+    bool firstDigitZero = false;
+    bool tooWide = false;
+    for (int d = DigitValue(reader.Peek()); d >= 0 && d < base; d = DigitValue(reader.Peek())) {
+        firstDigitZero = digits == 0 ? d == 0 : firstDigitZero;
+        tooWide = tooWide || (value >> (64 - bitsPerDigit)) != 0;
+        value = (value << bitsPerDigit) | static_cast<std::uint64_t>(d);
+        ++digits;
+        reader.Skip();
+    }
+    if (digits == 0 || tooWide) {
+        return Extended{};
+    }
+    const Suffix suffix = ReadSuffix(reader);
+    constexpr std::uint64_t k16Bits = std::uint64_t{1} << 16;
+    constexpr std::uint64_t k32Bits = std::uint64_t{1} << 32;
+    std::int64_t signedValue = static_cast<std::int64_t>(value);
+    if (firstDigitZero) {
+        // taken unchanged
+    } else if (suffix == Suffix::kQuestion) {
+        signedValue = (value & kIntegerBit) != 0 ? 0 : signedValue;
+    } else if (value < k16Bits) {
+        if ((value & 0x8000U) != 0 && suffix != Suffix::kSingleAmpersand) {
+            signedValue -= static_cast<std::int64_t>(k16Bits);
+        }
+    } else if (value < k32Bits) {
+        if ((value & 0x80000000U) != 0 && suffix != Suffix::kDoubleAmpersand) {
+            signedValue -= static_cast<std::int64_t>(k32Bits);
+        }
+    }
+    return ToExtended(signedValue);
+}
+
+}  // namespace
+
+Extended NumericValue(const Text& s) {
+    Reader reader(s);
+    while (reader.Peek() == kBlank || reader.Peek() == kTab || reader.Peek() == kLineFeed) {
+        reader.Skip();
+    }
+    if (reader.Accept('&')) {
+        return ReadBased(reader);
+    }
+    return ReadDecimal(reader);
+}
+
+}  // namespace tarvelin
