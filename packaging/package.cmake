@@ -47,3 +47,16 @@ include(CPack)
 # The link map of the program records which pieces of the toolchain's libraries the linker copied
 # into it; the package test holds them against the copyright file.
 target_link_options(tarvelin PRIVATE "LINKER:-Map=${CMAKE_BINARY_DIR}/tarvelin.map")
+
+# The stripped program carries a build ID, taken over the whole link including the debug
+# information, which names the folders of the checkout and the build; named alike everywhere,
+# the same commit gives the same program in any folder. (When one map fits, the last one wins:
+# the build folder's, even inside the checkout.) (Not for the sanitizer and fuzzing
+# builds, which are never packaged and whose reports name the real folders.)
+if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ)
+  foreach(target tarvelin tarvelin_core tarvelin_posix)
+    target_compile_options(${target} PRIVATE
+      -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=/usr/src/tarvelin
+      -fdebug-prefix-map=${CMAKE_BINARY_DIR}=/usr/src/tarvelin/build)
+  endforeach()
+endif()
