@@ -67,14 +67,13 @@ make_packages() {
     (cd "$1" && "${packager[@]}" cpack --config "$config" -B "$1" >"$1/cpack.log" 2>&1) ||
       fail "cpack --config $config failed:"$'\n'"$(cat "$1/cpack.log")"
   done
-  (cd "$1" && sha256sum -- *.deb *.zip *.tar.gz 2>/dev/null || true)
+  (cd "$1" && shopt -s nullglob && sha256sum -- *.deb *.zip *.tar.gz) >"$1.sums"
 }
-first=$(make_packages "$work/first")
-second=$(make_packages "$work/second")
+make_packages "$work/first"
+make_packages "$work/second"
 echo "checksums of two builds of the same commit ($(git -C "$root" rev-parse --short HEAD), SOURCE_DATE_EPOCH $epoch):"
-echo "$first"
-echo "$second"
-[ "$first" = "$second" ] || fail "two builds of the same commit differ"
+cat "$work/first.sums" "$work/second.sums"
+cmp -s "$work/first.sums" "$work/second.sums" || fail "two builds of the same commit differ"
 packages=$work/first
 
 deb=$(ls "$packages"/tarvelin_*.deb)
