@@ -1,13 +1,32 @@
-# Runs inside CPack after the install into its staging folder, before the package is made.
+# Runs inside CPack after the install into its staging folder, before the Debian package is made:
+# the copyright file and the changelogs beside the documentation, documentation and manual page
+# compressed as Debian wants them (gzip -9n: no name, no time stamp), and the program stripped
+# of the sections that only tell how it was built.
+cmake_policy(VERSION 3.25)
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 if(NOT EXISTS "${root}/bin/tarvelin")
   set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 endif()
 set(doc "${root}/${CPACK_TARVELIN_DOCDIR}")
-file(COPY "${CPACK_TARVELIN_PACKAGING_DIR}/copyright" "${CPACK_TARVELIN_PACKAGING_DIR}/changelog" DESTINATION "${doc}")
-# The program is linked statically on purpose (see the top-level CMakeLists.txt); lintian is told.
-file(COPY "${CPACK_TARVELIN_PACKAGING_DIR}/lintian-overrides" DESTINATION "${root}/share/lintian/overrides")
-file(RENAME "${root}/share/lintian/overrides/lintian-overrides" "${root}/share/lintian/overrides/tarvelin")
-foreach(file "${doc}/changelog" "${root}/${CPACK_TARVELIN_MANDIR}/man1/tarvelin.1")
+file(COPY "${CPACK_TARVELIN_PACKAGING_DIR}/copyright" DESTINATION "${doc}")
+# A package whose version has a Debian revision keeps its own changelog apart from upstream's.
+file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/changelog" "${doc}/changelog.Debian")
+execute_process(
+  COMMAND "${CPACK_TARVELIN_STRIP}" --remove-section=.comment --remove-section=.note "${root}/bin/tarvelin"
+  COMMAND_ERROR_IS_FATAL ANY)
+
+# Debian compresses documentation above 4 kB, and changelogs and manual pages always.
+file(GLOB documents "${doc}/*")
+foreach(file IN LISTS documents)
+  file(SIZE "${file}" size)
+  get_filename_component(name "${file}" NAME)
+  if(name MATCHES "^changelog" OR (size GREATER 4096 AND NOT name STREQUAL "copyright"))
+    list(APPEND compress "${file}")
+  endif()
+endforeach()
+foreach(file IN LISTS compress ITEMS "${root}/${CPACK_TARVELIN_MANDIR}/man1/tarvelin.1")
   execute_process(COMMAND gzip -9n "${file}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -1,10 +1,17 @@
-# The Debian package, built with `cpack` in a build folder.
+# The packages, built with `cpack` in a build folder: the Debian package (`cpack`) and the source
+# tarball (`cpack --config CPackSourceConfig.cmake`). Two runs of the same commit give the same
+# bytes: see reproducible.cmake, normalise_staging.cmake and sorted_archive.cmake.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "TARVELIN developers <tarvelin@packages.invalid>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_CONTACT "The TARVELIN developers <tarvelin@packages.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes lists of test routes for the OSKE router")
+set(CPACK_VERBATIM_VARIABLES ON)
+
+# The Debian package. The upstream version is the program's; the Debian revision after it counts
+# the packagings of that version, and packaging/changelog must name the same.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tarvelin writes up to 1000 /32 test route statements for the OSKE router to
 standard output, one host address of the 10.0.0.0/8 network per line, for
 redirection into a file that the router's control file includes. It also
@@ -14,11 +21,42 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Debian wants a copyright file and a changelog beside the documentation, and the manual page
-# and changelog compressed, with no time stamp in them: in the package only.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_documentation.cmake)
+
+# The source tarball: exactly the files git tracks (source_files.cmake drops everything else
+# from the copy); the patterns here only spare CPack from copying the build folders first.
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" source_dir_pattern "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME tarvelin-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "^${source_dir_pattern}/build/" "^${source_dir_pattern}/\\.git(/|$)" "/node_modules/")
+
+# Run by cpack: the time stamps from the last commit; between the install into the staging folder
+# and the making of each package, what that package needs; after it, the archives sorted.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS
+  ${CMAKE_CURRENT_LIST_DIR}/debian_documentation.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/source_files.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_archive.cmake)
+set(CPACK_TARVELIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_TARVELIN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})
+set(CPACK_TARVELIN_STRIP ${CMAKE_STRIP})
 include(CPack)
+
+# The link map of the program records which pieces of the toolchain's libraries the linker copied
+# into it; the package test holds them against the copyright file.
+target_link_options(tarvelin PRIVATE "LINKER:-Map=${CMAKE_BINARY_DIR}/tarvelin.map")
+
+# The stripped program carries a build ID, taken over the whole link including the debug
+# information, which names the folders of the checkout and the build; named alike everywhere,
+# the same commit gives the same program in any folder. (When one map fits, the last one wins:
+# the build folder's, even inside the checkout.) (Not for the sanitizer and fuzzing
+# builds, which are never packaged and whose reports name the real folders.)
+if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ)
+  foreach(target tarvelin tarvelin_core tarvelin_posix)
+    target_compile_options(${target} PRIVATE
+      -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=/usr/src/tarvelin
+      -fdebug-prefix-map=${CMAKE_BINARY_DIR}=/usr/src/tarvelin/build)
+  endforeach()
+endif()

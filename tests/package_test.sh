@@ -1,45 +1,200 @@
 #!/usr/bin/env bash
-# The installed program as a user gets it: `cmake --install` into a scratch folder, and the
-# Debian package built by CPack, unpacked into a scratch root and run from there; lintian must
-# find no error in the package, and the manual page must pass groff's and mandoc's checks.
+# The packages as users and Debian maintainers take them:
+# - the manual page passes groff's and mandoc's checks and renders without stray sentence spaces;
+# - `cmake --install` into a scratch folder gives a program that writes the golden output;
+# - cpack, run twice, makes the same bytes for the Debian package, the source tarball and (when
+#   tarvelin.exe was built) the Windows zip, whose members are sorted, root/root, 0755 or 0644
+#   and stamped with the last commit's time; the checksums are printed;
+# - the Debian package has a Debian revision, its documentation as Debian wants it, a copyright
+#   file that names every piece of the toolchain's libraries linked into the program, and lintian
+#   -EvIL +pedantic finds no tag at all in it, with no override;
+# - the source tarball holds exactly the files git tracks;
+# - as root, the release check: apt installs the package, the installed program writes the
+#   golden output, `man` renders the page without a groff warning, apt purges it and nothing of
+#   it is left.
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 root=$1
 build=$2
 golden=$root/tests/end_to_end/default.out
+check_archive=$root/tests/check_archive.py
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-problems=$( { groff -man -ww -z "$root/doc/tarvelin.1" 2>&1; mandoc -Tlint "$root/doc/tarvelin.1" 2>&1; } || true)
-if [ -n "$problems" ]; then
-  echo "the manual page has problems:"
-  echo "$problems"
+# apt reads the package as its own unprivileged user.
+chmod 755 "$work"
+installed_by_test=
+cleanup() {
+  if [ -n "$installed_by_test" ]; then
+    apt-get purge -y -qq -o DPkg::Lock::Timeout=300 tarvelin >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "$*"
   exit 1
-fi
+}
 
+# The manual page.
+problems=$( { groff -man -ww -z "$root/doc/tarvelin.1" 2>&1; mandoc -Tlint "$root/doc/tarvelin.1" 2>&1; } || true)
+[ -z "$problems" ] || fail "the manual page has problems:"$'\n'"$problems"
+# groff takes a source line that ends in "?", "." or "!" for the end of a sentence and puts two
+# spaces after it; rendered on one long line per paragraph, none may show where no sentence ends.
+stray=$(groff -man -Tascii -P-cbou -rLL=1000n "$root/doc/tarvelin.1" | grep -E '[?!]  [^ ]' || true)
+[ -z "$stray" ] || fail "the manual page puts a sentence space where no sentence ends:"$'\n'"$stray"
+
+# The install rules.
 cmake --install "$build" --prefix "$work/installed" >/dev/null
 for file in bin/tarvelin share/man/man1/tarvelin.1 share/doc/tarvelin/README.md; do
-  [ -e "$work/installed/$file" ] || { echo "cmake --install left out $file"; exit 1; }
+  [ -e "$work/installed/$file" ] || fail "cmake --install left out $file"
 done
 if [ -e "$build/TARVELIN.COM" ] && [ ! -e "$work/installed/share/tarvelin/TARVELIN.COM" ]; then
-  echo "cmake --install left out share/tarvelin/TARVELIN.COM"
-  exit 1
+  fail "cmake --install left out share/tarvelin/TARVELIN.COM"
 fi
 cmp "$golden" <("$work/installed/bin/tarvelin")
 
-(cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
-package=$(ls "$work"/package/tarvelin_*.deb)
-dpkg-deb -x "$package" "$work/root"
+# The packages, twice. Archive writers record the owner of the staged files, so the packages are
+# made as root, or under fakeroot for everyone else.
+packager=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v fakeroot >/dev/null || { echo "the packages are made as root or under fakeroot, and fakeroot is missing"; exit 77; }
+  packager=(fakeroot)
+fi
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+configs=("$build"/CPack*Config.cmake)
+make_packages() {
+  mkdir "$1"
+  for config in "${configs[@]}"; do
+    (cd "$1" && "${packager[@]}" cpack --config "$config" -B "$1" >"$1/cpack.log" 2>&1) ||
+      fail "cpack --config $config failed:"$'\n'"$(cat "$1/cpack.log")"
+  done
+  (cd "$1" && shopt -s nullglob && sha256sum -- *.deb *.zip *.tar.gz) >"$1.sums"
+}
+make_packages "$work/first"
+make_packages "$work/second"
+echo "checksums of two builds of the same commit ($(git -C "$root" rev-parse --short HEAD), SOURCE_DATE_EPOCH $epoch):"
+cat "$work/first.sums" "$work/second.sums"
+cmp -s "$work/first.sums" "$work/second.sums" || fail "two builds of the same commit differ"
+packages=$work/first
+
+deb=$(ls "$packages"/tarvelin_*.deb)
+tarball=$(ls "$packages"/tarvelin-*.tar.gz)
+for archive in "$tarball" "$packages"/*.zip; do
+  [ -e "$archive" ] || continue
+  python3 "$check_archive" "$epoch" "$archive" >"$archive.members"
+done
+dpkg-deb --fsys-tarfile "$deb" | python3 "$check_archive" "$epoch" - >"$deb.members"
+dpkg-deb --ctrl-tarfile "$deb" | python3 "$check_archive" "$epoch" - >/dev/null
+
+# The Debian package: version, contents, documentation, copyright, lintian.
+version=$(dpkg-deb -f "$deb" Version)
+[[ $version =~ ^[0-9]+-[0-9]+$ ]] || fail "the package version $version has no Debian revision"
+[ "$(basename "$deb")" = "tarvelin_${version}_amd64.deb" ] || fail "the package is named $(basename "$deb")"
+changelog_version=$(sed -n '1s/^tarvelin (\([^)]*\)).*/\1/p' "$root/packaging/changelog")
+[ "$changelog_version" = "$version" ] || fail "packaging/changelog is for $changelog_version, the package is $version"
+dpkg-deb -x "$deb" "$work/root"
 cmp "$golden" <("$work/root/usr/bin/tarvelin")
-for file in usr/share/man/man1/tarvelin.1.gz usr/share/doc/tarvelin/copyright usr/share/doc/tarvelin/changelog.gz; do
-  [ -e "$work/root/$file" ] || { echo "the package lacks $file"; exit 1; }
+doc=$work/root/usr/share/doc/tarvelin
+for file in usr/share/man/man1/tarvelin.1.gz usr/share/doc/tarvelin/copyright usr/share/doc/tarvelin/changelog.Debian.gz; do
+  [ -e "$work/root/$file" ] || fail "the package lacks $file"
+done
+ls "$doc"/README.md* >/dev/null 2>&1 || fail "the package lacks the README"
+for file in "$doc"/*; do
+  case $file in
+    */copyright) ;;
+    *.gz) gzip -t "$file" ;;
+    *) [ "$(stat -c %s "$file")" -le 4096 ] || fail "$file is above 4 kB and not compressed" ;;
+  esac
 done
 gzip -t "$work/root/usr/share/man/man1/tarvelin.1.gz"
-report=$(lintian --fail-on error "$package" 2>&1 | grep -v 'running with root privileges' || true)
-if lintian --fail-on error "$package" >/dev/null 2>&1; then
-  [ -n "$report" ] && echo "$report"
-  echo "package: $(basename "$package") installs and runs; lintian finds no error"
-else
-  echo "$report"
-  exit 1
+cmp "$root/packaging/copyright" "$doc/copyright"
+if [ -e "$build/TARVELIN.COM" ]; then
+  cmp "$build/TARVELIN.COM" "$work/root/usr/share/tarvelin/TARVELIN.COM"
 fi
+page=$(find "$build" -name tarvelin.html -not -path '*/_CPack_Packages/*' -print -quit)
+if [ -n "$page" ]; then
+  cmp "$page" "$work/root/usr/share/tarvelin/tarvelin.html"
+fi
+! grep -q 'lintian/overrides' "$deb.members" || fail "the package carries lintian overrides"
+tags=$(lintian -EvIL +pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: ' | grep -v '^N: ' || true)
+[ -z "$tags" ] || fail "lintian -EvIL +pedantic finds tags in $(basename "$deb"):"$'\n'"$tags"
+
+# Every piece of the toolchain's libraries that the linker copied into a program must match a
+# Files pattern of the copyright file: the link map names the objects it loaded and the archive
+# members it took.
+patterns=$(sed -n 's/^Files: //p' "$root/packaging/copyright" | tr ' ' '\n' | grep -vx '\*')
+static_pieces() {
+  awk -v build="$build" '
+    /^Archive member included/ { members = 1; next }
+    /^Discarded input sections|^Memory Configuration/ { members = 0 }
+    members && /^\// { sub(/\(.*/, ""); print }
+    /^LOAD \// && $2 ~ /\.o$/ { print $2 }' "$1" | grep -v "^$build/" | sort -u
+}
+check_static_pieces() {
+  local piece name pattern named
+  for piece in $(static_pieces "$1"); do
+    name=$(basename "$piece")
+    named=
+    for pattern in $patterns; do
+      [[ $name == $pattern ]] && named=yes
+    done
+    [ -n "$named" ] || fail "$2 holds pieces of $piece, which packaging/copyright does not name"
+  done
+}
+[ -e "$build/tarvelin.map" ] || fail "the link of tarvelin wrote no map ($build/tarvelin.map)"
+check_static_pieces "$build/tarvelin.map" tarvelin
+
+# The source tarball: exactly the tracked files.
+top=tarvelin-${version%-*}
+diff <(git -C "$root" ls-files | sort) <(sed -n "s|^$top/||p" "$tarball.members" | sort) >"$work/source.diff" ||
+  fail "the source tarball does not hold exactly the tracked files (< tracked, > in the tarball):"$'\n'"$(cat "$work/source.diff")"
+[ "$(grep -vc "^$top/" "$tarball.members")" -eq 0 ] || fail "the source tarball has members outside $top/"
+
+# The Windows zip, when the Windows program was built.
+if [ -e "$build/tarvelin.exe" ]; then
+  zip=$(ls "$packages"/tarvelin-*-windows-x64.zip 2>/dev/null) || fail "tarvelin.exe was built, but cpack made no Windows zip"
+  wanted=(tarvelin.exe TARVELIN.COM LICENSE 'README*')
+  [ -n "$page" ] && wanted+=(tarvelin.html)
+  for pattern in "${wanted[@]}"; do
+    found=
+    while read -r member; do
+      [[ $(basename "$member") == $pattern ]] && found=yes
+    done <"$zip.members"
+    [ -n "$found" ] || fail "$(basename "$zip") lacks $pattern"
+  done
+  if [ -e "$build/tarvelin.exe.map" ]; then
+    check_static_pieces "$build/tarvelin.exe.map" tarvelin.exe
+  else
+    echo "note: tarvelin.exe was linked without a map ($build/tarvelin.exe.map), so its static pieces are not checked"
+  fi
+fi
+
+# The release check: the package through apt, as a user installs and removes it.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package: $(basename "$deb") checked; the apt install and purge are skipped (they need root)"
+  exit 0
+fi
+if dpkg-query -W -f='${db:Status-Abbrev}' tarvelin 2>/dev/null | grep -q '^[ihr]'; then
+  echo "package: $(basename "$deb") checked; the apt install and purge are skipped: tarvelin is installed on this machine already"
+  exit 0
+fi
+installed_by_test=yes
+(cd "$packages" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 "./$(basename "$deb")" >"$work/apt.log" 2>&1) ||
+  fail "apt could not install the package:"$'\n'"$(cat "$work/apt.log")"
+[ "$(command -v tarvelin)" = /usr/bin/tarvelin ] || fail "after the install, tarvelin is $(command -v tarvelin)"
+cmp "$golden" <(tarvelin)
+manual=$(MANROFFOPT=-ww MANWIDTH=80 man -P cat tarvelin 2>"$work/man.err") || fail "man tarvelin failed: $(cat "$work/man.err")"
+[ ! -s "$work/man.err" ] || fail "man tarvelin warns:"$'\n'"$(cat "$work/man.err")"
+grep -q 'tarvelin - write a list of test routes' <<<"$manual" || fail "man tarvelin shows no NAME section"
+dpkg -L tarvelin >"$work/owned"
+apt-get purge -y -qq -o DPkg::Lock::Timeout=300 tarvelin >"$work/apt.log" 2>&1 ||
+  fail "apt could not purge the package:"$'\n'"$(cat "$work/apt.log")"
+installed_by_test=
+! dpkg-query -W -f='${db:Status-Abbrev}' tarvelin 2>/dev/null | grep -q '^[ihr]' || fail "dpkg still knows tarvelin after the purge"
+while read -r path; do
+  [ "$path" = /. ] && continue
+  [ -e "$path" ] || [ -L "$path" ] || continue
+  # Folders such as /usr/bin stay for the packages that share them.
+  [ -d "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
+  fail "the purge left $path behind"
+done <"$work/owned"
+echo "package: $(basename "$deb") installs with apt, runs, shows its manual page and purges without a trace"

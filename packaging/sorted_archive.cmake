@@ -1,0 +1,50 @@
+# Runs inside CPack after it made a package. CMake's archive generators add the staged files in
+# the order the file system lists them, which differs from one file system to the next, and
+# they have no setting for it; the Debian generator sorts the files, but puts md5sums before
+# control. So each package is written again here, with the same members and metadata, in sorted
+# order: the Debian package by dpkg-deb, the archives by cmake -E tar.
+cmake_policy(VERSION 3.25)
+if(NOT CPACK_GENERATOR MATCHES "^(DEB|TGZ|ZIP)$")
+  return()
+endif()
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  set(tree "${package}.members")
+  file(REMOVE_RECURSE "${tree}")
+  if(CPACK_GENERATOR STREQUAL "DEB")
+    execute_process(COMMAND dpkg-deb --raw-extract "${package}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
+    include(${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
+    file(REMOVE "${package}")
+    # dpkg-deb clamps every time stamp to SOURCE_DATE_EPOCH, as reproducible.cmake sets it.
+    execute_process(
+      COMMAND dpkg-deb --root-owner-group -Zgzip --build "${tree}" "${package}"
+      OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE "${tree}")
+    continue()
+  endif()
+
+  file(ARCHIVE_EXTRACT INPUT "${package}" DESTINATION "${tree}")
+  include(${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
+  # Files only: cmake -E tar adds a folder with all it holds, in the file system's order again.
+  file(GLOB_RECURSE members RELATIVE "${tree}" LIST_DIRECTORIES false "${tree}/*")
+  list(SORT members)
+  list(JOIN members "\n" member_list)
+  file(WRITE "${tree}.list" "${member_list}\n")
+  if(CPACK_GENERATOR STREQUAL "ZIP")
+    set(format zip)
+    set(unpacked "${package}")
+  else()
+    set(format paxr)
+    string(REGEX REPLACE "\\.gz$" "" unpacked "${package}")
+  endif()
+  file(REMOVE "${package}")
+  # With SOURCE_DATE_EPOCH set, as reproducible.cmake sees to, cmake -E tar gives every member
+  # that time as its modification, access and change time.
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E tar cf "${unpacked}" --format=${format} "--files-from=${tree}.list"
+    WORKING_DIRECTORY "${tree}" COMMAND_ERROR_IS_FATAL ANY)
+  if(CPACK_GENERATOR STREQUAL "TGZ")
+    # gzip -n: no name and no time stamp in the header.
+    execute_process(COMMAND gzip -9n "${unpacked}" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  file(REMOVE_RECURSE "${tree}" "${tree}.list")
+endforeach()

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""What a reproducible archive records about its members besides their bytes.
+
+Usage: check_archive.py EPOCH ARCHIVE
+ARCHIVE is a .zip, a .tar.gz or "-" for a tar on standard input (dpkg-deb --fsys-tarfile).
+Every member must be owned by root/root, carry the time EPOCH, have mode 0755 (folders,
+programs) or 0644, and the members must come in sorted order. Prints the member names, one a
+line; prints each fault and exits 1 if there is one.
+"""
+import struct
+import sys
+import tarfile
+import time
+import zipfile
+
+ZIP_UNIX_OWNER = 0x7875  # Info-ZIP "ux": version, then uid and gid of given sizes
+ZIP_TIMES = 0x5455  # "UT": flags, then modification time (UTC seconds) first
+
+
+def zip_fields(extra):
+    fields = {}
+    while len(extra) >= 4:
+        tag, size = struct.unpack("<HH", extra[:4])
+        fields[tag] = extra[4:4 + size]
+        extra = extra[4 + size:]
+    return fields
+
+
+def zip_owner(field):
+    uid_size = field[1]
+    uid = int.from_bytes(field[2:2 + uid_size], "little")
+    gid_size = field[2 + uid_size]
+    gid = int.from_bytes(field[3 + uid_size:3 + uid_size + gid_size], "little")
+    return uid, gid
+
+
+def zip_members(path, epoch):
+    # The DOS time of a member has two-second steps and no time zone; packages are made in UTC.
+    dos_time = time.gmtime(epoch - epoch % 2)[:6]
+    with zipfile.ZipFile(path) as archive:
+        for info in archive.infolist():
+            fields = zip_fields(info.extra)
+            owner = zip_owner(fields[ZIP_UNIX_OWNER]) if ZIP_UNIX_OWNER in fields else None
+            utc = struct.unpack("<I", fields[ZIP_TIMES][1:5])[0] if ZIP_TIMES in fields else epoch
+            stamp_ok = info.date_time == dos_time and utc == epoch
+            yield info.filename, (info.external_attr >> 16) & 0o7777, owner == (0, 0), stamp_ok, info.is_dir()
+
+
+def tar_members(path, epoch):
+    with (tarfile.open(fileobj=sys.stdin.buffer, mode="r|") if path == "-" else tarfile.open(path)) as archive:
+        for member in archive:
+            owner_ok = (member.uid, member.gid) == (0, 0) and member.uname in ("root", "") and member.gname in ("root", "")
+            yield member.name, member.mode, owner_ok, member.mtime == epoch, member.isdir()
+
+
+def main():
+    epoch, path = int(sys.argv[1]), sys.argv[2]
+    members = zip_members(path, epoch) if path.endswith(".zip") else tar_members(path, epoch)
+    faults, names = [], []
+    for name, mode, owner_ok, stamp_ok, is_dir in members:
+        names.append(name)
+        allowed = (0o755,) if is_dir else (0o755, 0o644)
+        if mode not in allowed:
+            faults.append(f"{name}: mode {mode:04o}")
+        if not owner_ok:
+            faults.append(f"{name}: not owned by root/root")
+        if not stamp_ok:
+            faults.append(f"{name}: time stamp is not the commit's ({epoch})")
+    if names != sorted(names):
+        faults.append("members are not in sorted order: " + " ".join(names))
+    if not names:
+        faults.append("the archive is empty")
+    for fault in faults:
+        print(f"{path}: {fault}", file=sys.stderr)
+    print("\n".join(names))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
