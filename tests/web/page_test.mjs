@@ -90,6 +90,7 @@ async function runAll() {
     console.log(`page size: ${size} bytes (at most ${MAX_PAGE_SIZE})`);
     results.push({ name: "page at most 64 KiB", problems: size <= MAX_PAGE_SIZE ? [] : [`${size} bytes`] });
 
+    const byName = (name) => cases.find((entry) => entry.name === name);
     const session = await openPage();
     const title = await session.page.title();
     const text = await session.page.$eval("body", (body) => body.innerText);
@@ -99,17 +100,19 @@ async function runAll() {
     });
     // The whole table in one page, without a reload: every run after the first shows whether
     // anything of the runs before it was left behind.
-    let pressButton = false;
+    // Enter and the button take turns, for the fields and for the command line each.
+    const pressButton = { fields: false, line: false };
     for (const entry of cases) {
-        results.push({ name: entry.name, problems: await runCase(session, entry, pressButton) });
-        pressButton = !pressButton;
+        const form = entry.fields ? "fields" : "line";
+        results.push({ name: entry.name, problems: await runCase(session, entry, pressButton[form]) });
+        pressButton[form] = !pressButton[form];
     }
+    results.push({ name: "the help link", problems: await runCase(session, { ...byName("help"), helpLink: true }, false) });
     results.push({ name: "only the page itself was requested", problems: session.foreign.map((u) => `requested ${u}`) });
     await session.page.close();
 
     // Second and third runs on a fresh page, after a fatal report and after a message.
     const fresh = await openPage();
-    const byName = (name) => cases.find((entry) => entry.name === name);
     const order = ["single count overflows", "interface then count (fields)", "two names", "interface then count",
                    "defaults (fields)"];
     const problems = [];
@@ -176,7 +179,9 @@ async function typeInto(page, selector, text) {
 }
 
 async function submit(page, entry, pressButton) {
-    if (entry.fields) {
+    if (entry.helpLink) {
+        // Nothing to type.
+    } else if (entry.fields) {
         await typeInto(page, "#interface", entry.fields.interface);
         await typeInto(page, "#number", entry.fields.number);
     } else {
@@ -184,7 +189,9 @@ async function submit(page, entry, pressButton) {
     }
     const updates = await page.evaluate(() => window.statusUpdates);
     const instances = await page.evaluate(() => window.instances.length);
-    if (pressButton) {
+    if (entry.helpLink) {
+        await page.click("#help");
+    } else if (pressButton) {
         await page.click(entry.fields ? "#fields button" : "#line button");
     } else {
         await page.keyboard.press("Enter");
