@@ -67,6 +67,8 @@ const browser = await puppeteer.launch({
         "--disable-gpu", "--disable-quic",
     ],
 });
+// The copy button's text is read back from the clipboard.
+await browser.defaultBrowserContext().overridePermissions("file://", ["clipboard-read", "clipboard-sanitized-write"]);
 const results = [];
 try {
     await runAll();
@@ -107,6 +109,7 @@ async function runAll() {
         results.push({ name: entry.name, problems: await runCase(session, entry, pressButton[form]) });
         pressButton[form] = !pressButton[form];
     }
+    results.push({ name: "the copy button", problems: await copyProblems(session, byName("accented letters upper-cased")) });
     results.push({ name: "the help link", problems: await runCase(session, { ...byName("help"), helpLink: true }, false) });
     results.push({ name: "only the page itself was requested", problems: session.foreign.map((u) => `requested ${u}`) });
     await session.page.close();
@@ -337,6 +340,19 @@ async function nothingDownloadable(session, show) {
     await new Promise((resolve) => setTimeout(resolve, NO_DOWNLOAD_GRACE_MS));
     if (session.started.length > before) {
         problems.push("a download began");
+    }
+    return problems;
+}
+
+// The copied text is the output in code page 437's characters, CR LF kept.
+async function copyProblems(session, entry) {
+    const problems = await runCase(session, entry, false);
+    await session.page.click("#copy");
+    await session.page.waitForFunction(() => document.getElementById("copied").textContent !== "");
+    const copied = await session.page.evaluate(() => navigator.clipboard.readText());
+    const want = entry.lines.map((line) => `${line}\r\n`).join("");
+    if (copied !== want) {
+        problems.push(`copied ${brief(copied)}, want ${brief(want)}`);
     }
     return problems;
 }
