@@ -20,6 +20,8 @@ const BENCH_RUNS = 20;
 // Chromium drops a download that a page starts within a moment of the one before it, so the test
 // leaves this long between the end of one download and the press that starts the next.
 const DOWNLOAD_GAP_MS = 400;
+// How long a download may take to begin, and again to end.
+const DOWNLOAD_TIMEOUT_MS = 10000;
 // How long a download that must not come is waited for.
 const NO_DOWNLOAD_GRACE_MS = 500;
 
@@ -111,7 +113,6 @@ async function runAll() {
     }
     results.push({ name: "the copy button", problems: await copyProblems(session, byName("accented letters upper-cased")) });
     results.push({ name: "the help link", problems: await runCase(session, { ...byName("help"), helpLink: true }, false) });
-    results.push({ name: "only the page itself was requested", problems: session.foreign.map((u) => `requested ${u}`) });
     await session.page.close();
 
     // Second and third runs on a fresh page, after a fatal report and after a message.
@@ -129,14 +130,26 @@ async function runAll() {
     results.push({ name: "runs after a fatal report and a message, without a reload", problems });
     await benchmark(fresh);
     await fresh.page.close();
+    results.push({ name: "only the page itself was requested", problems: requestProblems([session, fresh]) });
+}
+
+// The interception must have seen the page's own load, or it saw nothing at all.
+function requestProblems(sessions) {
+    const problems = sessions.flatMap((session) => session.foreign.map((url) => `requested ${url}`));
+    if (sessions.some((session) => session.own.length !== 1)) {
+        problems.push(`the page itself was requested ${sessions.map((session) => session.own.length)} times`);
+    }
+    return problems;
 }
 
 async function openPage() {
     const page = await browser.newPage();
     const foreign = [];
+    const own = [];
     await page.setRequestInterception(true);
     page.on("request", (request) => {
         if (request.url() === pageUrl) {
+            own.push(request.url());
             request.continue();
         } else {
             foreign.push(request.url());
@@ -148,17 +161,18 @@ async function openPage() {
     const cdp = await browser.target().createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allowAndName", downloadPath: downloads, eventsEnabled: true });
     const started = [];
-    const finished = new Map();
+    const finished = new Map();  // the final state of each download, by its guid
+    const waiting = new Map();  // whoever waits for a download to end, by its guid
     cdp.on("Browser.downloadWillBegin", (event) => started.push(event));
     cdp.on("Browser.downloadProgress", (event) => {
         if (event.state !== "inProgress") {
-            finished.get(event.guid)?.(event.state);
             finished.set(event.guid, event.state);
+            waiting.get(event.guid)?.(event.state);
         }
     });
     await page.evaluateOnNewDocument(instrument);
     await page.goto(pageUrl);
-    return { page, foreign, errors, started, finished, lastDownloadAt: 0 };
+    return { page, foreign, own, errors, started, finished, waiting, lastDownloadAt: 0 };
 }
 
 // Clears the field and types the text into it.
@@ -224,15 +238,11 @@ async function download(session) {
     }
     const before = session.started.length;
     await session.page.click("#download");
-    await waitFor(() => session.started.length > before, 10000);
+    await waitFor(() => session.started.length > before, DOWNLOAD_TIMEOUT_MS);
     const { guid, suggestedFilename } = session.started[before];
-    const state = await new Promise((resolve) => {
-        const known = session.finished.get(guid);
-        if (known) {
-            resolve(known);
-        } else {
-            session.finished.set(guid, resolve);
-        }
+    const state = session.finished.get(guid) ?? await new Promise((resolve) => {
+        session.waiting.set(guid, resolve);
+        setTimeout(() => resolve("not finished in time"), DOWNLOAD_TIMEOUT_MS);
     });
     session.lastDownloadAt = Date.now();
     const file = path.join(downloads, guid);
