@@ -1,0 +1,394 @@
+// Drives tarvelin.html in headless Chromium as a user would: types into the fields, presses Enter
+// or the button, lets the browser save the download into a temporary folder, and holds the saved
+// bytes, the shown status and the panels against the exported end-to-end table. It also counts
+// the module's write requests at the import, watches for any request beyond the page itself,
+// and runs the page several times without a reload.
+//
+//   node page_test.mjs PAGE CASES.json VERSION
+
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const CHROMIUM = "/usr/bin/chromium";
+const MAX_PAGE_SIZE = 64 * 1024;
+// Texts longer than this are inserted at once, as a paste would; shorter ones are typed key by key.
+const TYPED_AT_MOST = 200;
+const BENCH_RUNS = 20;
+// Chromium drops a download that a page starts within a moment of the one before it, so the test
+// leaves this long between the end of one download and the press that starts the next.
+const DOWNLOAD_GAP_MS = 400;
+// How long a download may take to begin, and again to end.
+const DOWNLOAD_TIMEOUT_MS = 10000;
+// How long a download that must not come is waited for.
+const NO_DOWNLOAD_GRACE_MS = 500;
+
+const [pagePath, casesPath, version] = process.argv.slice(2);
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+const { cases } = JSON.parse(fs.readFileSync(casesPath, "utf8"));
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tarvelin-web-"));
+const downloads = path.join(scratch, "downloads");
+fs.mkdirSync(downloads);
+
+// Runs in the page before its own script: wraps the module's imports to count what arrives at
+// them, one record per instance, and counts the updates of the status line.
+function instrument() {
+    window.instances = [];
+    window.statusUpdates = 0;
+    window.lastStatusAt = 0;
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = function (source, imports) {
+        const record = { writes: [], reports: 0, ends: [] };
+        window.instances.push(record);
+        const own = imports.tarvelin;
+        const counted = {
+            write_standard_output: (at, count) => (record.writes.push(count), own.write_standard_output(at, count)),
+            show_fatal_report: (at, count) => (record.reports += 1, own.show_fatal_report(at, count)),
+            end_process: (status) => (record.ends.push(status), own.end_process(status)),
+        };
+        return instantiate.call(this, source, { ...imports, tarvelin: counted });
+    };
+    document.addEventListener("DOMContentLoaded", () => {
+        new MutationObserver(() => {
+            window.statusUpdates += 1;
+            window.lastStatusAt = performance.now();
+        }).observe(document.getElementById("status"), { childList: true, characterData: true, subtree: true });
+    });
+}
+
+const profile = path.join(scratch, "profile");
+const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: profile,
+    args: [
+        ...(process.getuid() === 0 ? ["--no-sandbox"] : []),
+        "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+        "--disable-gpu", "--disable-quic",
+    ],
+});
+// The copy button's text is read back from the clipboard.
+await browser.defaultBrowserContext().overridePermissions("file://", ["clipboard-read", "clipboard-sanitized-write"]);
+const results = [];
+try {
+    await runAll();
+} finally {
+    await browser.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+}
+let failed = 0;
+for (const { name, problems } of results) {
+    console.log(`${problems.length === 0 ? "ok  " : "FAIL"} ${name}`);
+    for (const problem of problems) {
+        console.log(`     ${problem}`);
+    }
+    failed += problems.length > 0 ? 1 : 0;
+}
+console.log(`web: ${results.length - failed} passed, ${failed} failed`);
+process.exit(failed > 0 || results.length === 0 ? 1 : 0);
+
+async function runAll() {
+    const size = fs.statSync(pagePath).size;
+    console.log(`page size: ${size} bytes (at most ${MAX_PAGE_SIZE})`);
+    results.push({ name: "page at most 64 KiB", problems: size <= MAX_PAGE_SIZE ? [] : [`${size} bytes`] });
+
+    const byName = (name) => cases.find((entry) => entry.name === name);
+    const session = await openPage();
+    const title = await session.page.title();
+    const text = await session.page.$eval("body", (body) => body.innerText);
+    results.push({
+        name: "page states the version",
+        problems: title.includes(version) && text.includes(`Version ${version}`) ? [] : [`title ${title}`],
+    });
+    // The whole table in one page, without a reload: every run after the first shows whether
+    // anything of the runs before it was left behind.
+    // Enter and the button take turns, for the fields and for the command line each.
+    const pressButton = { fields: false, line: false };
+    for (const entry of cases) {
+        const form = entry.fields ? "fields" : "line";
+        results.push({ name: entry.name, problems: await runCase(session, entry, pressButton[form]) });
+        pressButton[form] = !pressButton[form];
+    }
+    results.push({ name: "the copy button", problems: await copyProblems(session, byName("accented letters upper-cased")) });
+    results.push({ name: "the help link", problems: await runCase(session, { ...byName("help"), helpLink: true }, false) });
+    await session.page.close();
+
+    // Second and third runs on a fresh page, after a fatal report and after a message.
+    const fresh = await openPage();
+    const order = ["single count overflows", "interface then count (fields)", "two names", "interface then count",
+                   "defaults (fields)"];
+    const problems = [];
+    for (const [i, name] of order.entries()) {
+        problems.push(...(await runCase(fresh, byName(name), i % 2 === 1)).map((p) => `run ${i + 1}, ${name}: ${p}`));
+    }
+    const instances = await fresh.page.evaluate(() => window.instances.length);
+    if (instances !== order.length) {
+        problems.push(`${instances} module instances for ${order.length} runs`);
+    }
+    results.push({ name: "runs after a fatal report and a message, without a reload", problems });
+    await benchmark(fresh);
+    await fresh.page.close();
+    results.push({ name: "only the page itself was requested", problems: requestProblems([session, fresh]) });
+}
+
+// The interception must have seen the page's own load, or it saw nothing at all.
+function requestProblems(sessions) {
+    const problems = sessions.flatMap((session) => session.foreign.map((url) => `requested ${url}`));
+    if (sessions.some((session) => session.own.length !== 1)) {
+        problems.push(`the page itself was requested ${sessions.map((session) => session.own.length)} times`);
+    }
+    return problems;
+}
+
+async function openPage() {
+    const page = await browser.newPage();
+    const foreign = [];
+    const own = [];
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+        if (request.url() === pageUrl) {
+            own.push(request.url());
+            request.continue();
+        } else {
+            foreign.push(request.url());
+            request.abort();
+        }
+    });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allowAndName", downloadPath: downloads, eventsEnabled: true });
+    const started = [];
+    const finished = new Map();  // the final state of each download, by its guid
+    const waiting = new Map();  // whoever waits for a download to end, by its guid
+    cdp.on("Browser.downloadWillBegin", (event) => started.push(event));
+    cdp.on("Browser.downloadProgress", (event) => {
+        if (event.state !== "inProgress") {
+            finished.set(event.guid, event.state);
+            waiting.get(event.guid)?.(event.state);
+        }
+    });
+    await page.evaluateOnNewDocument(instrument);
+    await page.goto(pageUrl);
+    return { page, foreign, own, errors, started, finished, waiting, lastDownloadAt: 0 };
+}
+
+// Clears the field and types the text into it.
+async function typeInto(page, selector, text) {
+    await page.focus(selector);
+    await page.$eval(selector, (input) => input.select());
+    await page.keyboard.press("Backspace");
+    if (text.length > TYPED_AT_MOST) {
+        await page.keyboard.sendCharacter(text);
+        return;
+    }
+    // Printable ASCII goes key by key; anything else (a tab, which as a key would move the
+    // focus, or a character no key of the layout makes) is entered as a keyboard's input method does.
+    for (const piece of text.match(/[\x20-\x7e]+|[^\x20-\x7e]+/g) ?? []) {
+        if (/^[\x20-\x7e]/.test(piece)) {
+            await page.keyboard.type(piece);
+        } else {
+            await page.keyboard.sendCharacter(piece);
+        }
+    }
+}
+
+async function submit(page, entry, pressButton) {
+    if (entry.helpLink) {
+        // Nothing to type.
+    } else if (entry.fields) {
+        await typeInto(page, "#interface", entry.fields.interface);
+        await typeInto(page, "#number", entry.fields.number);
+    } else {
+        await typeInto(page, "#commandline", entry.commandline);
+    }
+    const updates = await page.evaluate(() => window.statusUpdates);
+    const instances = await page.evaluate(() => window.instances.length);
+    if (entry.helpLink) {
+        await page.click("#help");
+    } else if (pressButton) {
+        await page.click(entry.fields ? "#fields button" : "#line button");
+    } else {
+        await page.keyboard.press("Enter");
+    }
+    await page.waitForFunction((before) => window.statusUpdates > before, {}, updates);
+    return page.evaluate((first) => window.instances.slice(first), instances);
+}
+
+async function shown(page) {
+    return page.evaluate(() => {
+        const element = (id) => document.getElementById(id);
+        const visible = (id) => !element(id).hidden && !element(id).closest("[hidden]");
+        return {
+            status: element("status").textContent,
+            message: element("message").textContent,
+            console: visible("console") ? element("console").textContent : "",
+            preview: visible("output") ? element("preview").textContent : "",
+            downloadable: visible("output") && !element("download").disabled,
+        };
+    });
+}
+
+async function download(session) {
+    const wait = session.lastDownloadAt + DOWNLOAD_GAP_MS - Date.now();
+    if (wait > 0) {
+        await new Promise((resolve) => setTimeout(resolve, wait));
+    }
+    const before = session.started.length;
+    await session.page.click("#download");
+    await waitFor(() => session.started.length > before, DOWNLOAD_TIMEOUT_MS);
+    const { guid, suggestedFilename } = session.started[before];
+    const state = session.finished.get(guid) ?? await new Promise((resolve) => {
+        session.waiting.set(guid, resolve);
+        setTimeout(() => resolve("not finished in time"), DOWNLOAD_TIMEOUT_MS);
+    });
+    session.lastDownloadAt = Date.now();
+    const file = path.join(downloads, guid);
+    const bytes = state === "completed" ? fs.readFileSync(file) : null;
+    fs.rmSync(file, { force: true });
+    return { name: suggestedFilename, state, bytes };
+}
+
+async function waitFor(condition, timeoutMs) {
+    const until = Date.now() + timeoutMs;
+    while (!condition()) {
+        if (Date.now() > until) {
+            throw new Error("no download began");
+        }
+        await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+}
+
+async function runCase(session, entry, pressButton) {
+    try {
+        return await checkedRun(session, entry, pressButton);
+    } catch (error) {
+        return [`the run did not finish: ${error.message}`];
+    }
+}
+
+async function checkedRun(session, entry, pressButton) {
+    const problems = [];
+    const instances = await submit(session.page, entry, pressButton);
+    const show = await shown(session.page);
+    const want = Buffer.from(entry.output, "base64");
+    const statusMatch = /^Exit status (\d+)/.exec(show.status);
+    if (!statusMatch || Number(statusMatch[1]) !== entry.status) {
+        problems.push(`status shows ${JSON.stringify(show.status)}, want exit status ${entry.status}`);
+    }
+    if (instances.length !== 1) {
+        problems.push(`${instances.length} module instances for one run`);
+    } else {
+        const [{ writes, reports, ends }] = instances;
+        if (JSON.stringify(writes) !== JSON.stringify(entry.writes)) {
+            problems.push(`write requests of ${brief(writes)} bytes, want ${brief(entry.writes)}`);
+        }
+        if (reports !== (entry.report ? 1 : 0) || JSON.stringify(ends) !== JSON.stringify([entry.status])) {
+            problems.push(`${reports} fatal reports and process ends ${JSON.stringify(ends)}`);
+        }
+    }
+    const wantConsole = entry.report;
+    if (show.console !== wantConsole) {
+        problems.push(`console panel shows ${JSON.stringify(show.console)}, want ${JSON.stringify(wantConsole)}`);
+    }
+    const wantMessage = entry.status === 1 ? entry.lines.join("\n") : "";
+    if (show.message !== wantMessage) {
+        problems.push(`message shows ${JSON.stringify(show.message)}, want ${JSON.stringify(wantMessage)}`);
+    }
+    if (entry.status === 0) {
+        problems.push(...previewProblems(show, entry));
+        problems.push(...(await downloadProblems(session, want)));
+    } else {
+        problems.push(...(await nothingDownloadable(session, show)));
+    }
+    if (session.errors.length > 0) {
+        problems.push(`errors in the page: ${session.errors.splice(0).join("; ")}`);
+    }
+    return problems;
+}
+
+function previewProblems(show, entry) {
+    const problems = [];
+    const lines = show.preview.split("\n");
+    const help = entry.lines.length < 20;
+    if (lines.length === 0 || lines.join("\n") !== entry.lines.slice(0, lines.length).join("\n")
+        || (help && lines.length !== entry.lines.length)) {
+        problems.push(`preview ${brief(show.preview)} is not the first lines of ${brief(entry.lines.join("\n"))}`);
+    }
+    const count = /(\d[\d,]*) lines/.exec(show.status);
+    if (!count || Number(count[1].replaceAll(",", "")) !== entry.lines.length) {
+        problems.push(`status ${JSON.stringify(show.status)} does not count ${entry.lines.length} lines`);
+    }
+    return problems;
+}
+
+async function downloadProblems(session, want) {
+    const show = await shown(session.page);
+    if (!show.downloadable) {
+        return ["no download offered"];
+    }
+    const saved = await download(session);
+    if (saved.name !== "routes.ctl" || saved.state !== "completed") {
+        return [`download ${saved.name} ${saved.state}`];
+    }
+    if (!saved.bytes.equals(want)) {
+        const differs = [...want].findIndex((byte, i) => saved.bytes[i] !== byte);
+        const at = differs < 0 ? want.length : differs;
+        return [`downloaded ${saved.bytes.length} bytes, want ${want.length}; first difference at byte ${at}: ` +
+                `${JSON.stringify(saved.bytes.subarray(Math.max(0, at - 10), at + 30).toString("latin1"))}`];
+    }
+    return [];
+}
+
+// Neither offered nor to be had by forcing a click on the hidden button.
+async function nothingDownloadable(session, show) {
+    const problems = show.downloadable || show.preview !== "" ? ["a result is still offered"] : [];
+    const before = session.started.length;
+    await session.page.$eval("#download", (button) => button.click());
+    await new Promise((resolve) => setTimeout(resolve, NO_DOWNLOAD_GRACE_MS));
+    if (session.started.length > before) {
+        problems.push("a download began");
+    }
+    return problems;
+}
+
+// The copied text is the output in code page 437's characters, CR LF kept.
+async function copyProblems(session, entry) {
+    const problems = await runCase(session, entry, false);
+    await session.page.click("#copy");
+    await session.page.waitForFunction(() => document.getElementById("copied").textContent !== "");
+    const copied = await session.page.evaluate(() => navigator.clipboard.readText());
+    const want = entry.lines.map((line) => `${line}\r\n`).join("");
+    if (copied !== want) {
+        problems.push(`copied ${brief(copied)}, want ${brief(want)}`);
+    }
+    return problems;
+}
+
+function brief(value) {
+    const text = JSON.stringify(value);
+    return text.length > 120 ? `${text.slice(0, 120)}... (${value.length} long)` : text;
+}
+
+// How long a default run takes in the page, from the press of the button to the shown result.
+async function benchmark(session) {
+    await typeInto(session.page, "#interface", "");
+    await typeInto(session.page, "#number", "");
+    const times = [];
+    for (let i = 0; i < BENCH_RUNS; i += 1) {
+        times.push(await session.page.evaluate(async () => {
+            const before = window.statusUpdates;
+            const start = performance.now();
+            document.querySelector("#fields button").click();
+            while (window.statusUpdates === before) {
+                await new Promise((resolve) => setTimeout(resolve, 0));
+            }
+            return window.lastStatusAt - start;
+        }));
+    }
+    times.sort((a, b) => a - b);
+    console.log(`bench: a default run (1001 lines) takes ${times[times.length >> 1].toFixed(1)} ms in the page ` +
+                `(median of ${BENCH_RUNS}; fastest ${times[0].toFixed(1)} ms), from the press of the button to the shown result`);
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Runs the page's test: installs its pinned driver (npm ci, from the registry into this folder),
+exports the end-to-end table for it, and runs it against tarvelin.html in headless Chromium.
+Skips, saying why, when the page, Node.js, npm or Chromium is not there."""
+
+import argparse
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+CHROMIUM = Path("/usr/bin/chromium")
+SKIPPED = 77  # what CTest is told to count as a skipped test
+
+
+def missing(build):
+    if not (Path(build) / "tarvelin.html").exists():
+        return "tarvelin.html was not built (it needs clang++ for wasm32 and wasm-ld, Debian package lld)"
+    for tool, package in (("node", "nodejs"), ("npm", "npm")):
+        if not shutil.which(tool):
+            return f"{tool} is not installed (Debian package {package})"
+    if not CHROMIUM.exists():
+        return f"{CHROMIUM} is not installed (Debian package chromium)"
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("build", help="the build folder that holds tarvelin.html")
+    parser.add_argument("version", help="the version the page must state")
+    options = parser.parse_args()
+    why = missing(options.build)
+    if why:
+        print(f"{why}: the web page's tests are skipped")
+        return SKIPPED
+    install = subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefer-offline"], cwd=HERE,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    if install.returncode != 0:
+        print(f"npm ci failed:\n{install.stdout}{install.stderr}")
+        return 1
+    with tempfile.TemporaryDirectory() as scratch:
+        table = Path(scratch) / "cases.json"
+        with open(table, "w", encoding="ascii") as out:
+            subprocess.run([sys.executable, str(HERE / "export_cases.py")], stdout=out, check=True)
+        page = Path(options.build) / "tarvelin.html"
+        return subprocess.run(["node", str(HERE / "page_test.mjs"), str(page), str(table), options.version],
+                              cwd=HERE, stdin=subprocess.DEVNULL, check=False).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
