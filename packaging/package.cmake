@@ -1,5 +1,10 @@
 # The Debian package, built with `cpack` in a build folder.
 set(CPACK_GENERATOR DEB)
+# The Windows zip too, when tarvelin.exe is built (platform/windows/).
+if(TARGET tarvelin_exe)
+  list(APPEND CPACK_GENERATOR ZIP)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/platform/windows/package_zip.cmake)
+endif()
 set(CPACK_PACKAGE_NAME tarvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "TARVELIN developers <tarvelin@packages.invalid>")
