@@ -17,10 +17,12 @@ for source in platform/dos/*.cpp; do
 done
 # The Windows layer against mingw-w64's headers, when they are here.
 if command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then
-  mingw_includes=$(echo | x86_64-w64-mingw32-g++ -x c++ -E -v - 2>&1 | sed -n '/<...> search starts/,/End of search/s/^ /-isystem /p')
+  # The C++ and Windows headers only: clang brings its own compiler headers.
+  mingw_includes=$(echo | x86_64-w64-mingw32-g++ -x c++ -E -v - 2>&1 |
+    sed -n '/<...> search starts/,/End of search/s/^ \(.*\(c++\|mingw32\/include\).*\)/-isystem \1/p')
   for source in platform/windows/*.cpp; do
     # shellcheck disable=SC2086  # one option per word
-    clang-tidy --quiet "$source" -- --target=x86_64-w64-mingw32 -nostdinc $mingw_includes -ffreestanding -fno-exceptions \
+    clang-tidy --quiet "$source" -- --target=x86_64-w64-mingw32 $mingw_includes -ffreestanding -fno-exceptions \
       -fno-rtti -std=c++20 -I. 2>/dev/null || status=1
   done
 fi

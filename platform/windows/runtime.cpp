@@ -1,9 +1,15 @@
 // What the compiler and the core expect of a C++ runtime, for a program linked without one:
 // memory copies, and new and delete over the process heap.
-#include <windows.h>
-
 #include <cstddef>
 #include <new>
+
+// The heap's three kernel32 functions, declared here: <windows.h> would bring along the C
+// library's own declarations of the functions this file defines.
+extern "C" {
+__declspec(dllimport) void* __stdcall GetProcessHeap();
+__declspec(dllimport) void* __stdcall HeapAlloc(void* heap, unsigned long flags, std::size_t count);
+__declspec(dllimport) int __stdcall HeapFree(void* heap, unsigned long flags, void* memory);
+}
 
 // The names below are the ones the compiler and the core call for, reserved for the
 // implementation because this file is the implementation here; the core allocates only with
