@@ -27,6 +27,7 @@ constexpr DWORD kSmallPipe = 4096;
 constexpr DWORD kBytesBeforeEvent = 4096;  // the run has surely begun once this much came out
 constexpr DWORD kSlowRead = 256;
 constexpr DWORD kSlowReadPause = 3;  // milliseconds
+constexpr DWORD kPauseAfterEvent = 500;  // time enough for the event to arrive while the run waits
 constexpr DWORD kRunTimeout = 60000;
 constexpr int kRowsReadBack = 4;
 
@@ -310,6 +311,7 @@ void RunForEvent(const std::wstring& program, const std::wstring& job, DWORD eve
             sent = GenerateConsoleCtrlEvent(event, group) != FALSE
                        ? "sent"
                        : "failed with error " + std::to_string(GetLastError());
+            Sleep(kPauseAfterEvent);
         }
         Sleep(kSlowReadPause);
     }
