@@ -1,5 +1,6 @@
-// What the compiler and the core expect of a C++ runtime, for a program linked without one:
-// memory copies, and new and delete over the process heap.
+// What the compiler and the core expect of a C++ runtime, for a program linked without one: the
+// memory functions and the nothrow new and delete that the freestanding check lets the core
+// call, new and delete over the process heap.
 #include <cstddef>
 #include <new>
 

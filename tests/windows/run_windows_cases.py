@@ -2,8 +2,9 @@
 """Runs tarvelin.exe under Wine: the end-to-end case table (with the Windows differences the
 table names) and the Windows command-line cases below, each started by the test's own launcher
 with an exact command line; the fatal report read back from a pseudoconsole; Ctrl+C and
-Ctrl+Break sent while the program waits on a slow pipe; and the write requests counted in Wine's
-relay trace. Wine gets a throwaway prefix and one wineserver for the whole session.
+Ctrl+Break sent while the program waits on a slow pipe; the write requests counted in Wine's
+relay trace; and the program's own runtime under its own test. Wine gets a throwaway prefix and
+one wineserver for the whole session.
 
 Wine cannot show everything: where it cannot, the output says "not shown" and why; that never
 counts as passed."""
@@ -244,6 +245,15 @@ def write_requests(wine, program, scratch):
     return problems
 
 
+def own_runtime(wine, runtime_test, scratch):
+    """The memory copies and the heap that stand in for the C runtime."""
+    output = scratch / "runtime.out"
+    with open(output, "wb") as stdout:
+        done = wine.run(runtime_test, stdout=stdout)
+    said = output.read_bytes()
+    return [] if done.returncode == 0 and said == b"runtime: ok\r\n" else [f"status {done.returncode}: {said!r}"]
+
+
 def imports_only_kernel32(program):
     """No C runtime: the image imports from kernel32 alone."""
     objdump = shutil.which("x86_64-w64-mingw32-objdump")
@@ -283,6 +293,8 @@ def main():
                     else:
                         results.append((f"{event} cannot stop the run", problems))
                 results.append(("two write requests per line", write_requests(wine, program, scratch)))
+                results.append(("the program's own runtime", own_runtime(wine, launcher.parent / "runtime_test.exe",
+                                                                          scratch)))
     failed = 0
     for name, problems in results:
         print(f"{'ok  ' if not problems else 'FAIL'} {name}")
