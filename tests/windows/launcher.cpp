@@ -6,7 +6,8 @@
 //   launcher cases PROGRAM FOLDER     every job FOLDER\000, FOLDER\001, ... with no console
 //   launcher console PROGRAM JOB      JOB inside a new pseudoconsole, through `inside`
 //   launcher inside PROGRAM JOB       attached to that console: pre-colours it, runs the job
-//                                     ("report", "ctrl-c", "ctrl-break") and reads the screen back
+//                                     ("report", "report-bottom", "ctrl-c", "ctrl-break") and
+//                                     reads the screen back
 //   launcher flood                    writes kFloodLines lines with no control handler: the
 //                                     control that shows a control event really arrives
 #include <windows.h>
@@ -29,7 +30,6 @@ constexpr DWORD kSlowRead = 256;
 constexpr DWORD kSlowReadPause = 3;  // milliseconds
 constexpr DWORD kPauseAfterEvent = 500;  // time enough for the event to arrive while the run waits
 constexpr DWORD kRunTimeout = 60000;
-constexpr int kRowsReadBack = 4;
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "launcher: %s failed, error %lu\n", what, GetLastError());
@@ -236,7 +236,7 @@ std::string ScreenReport(HANDLE console) {
     std::snprintf(line, sizeof line, "cursor %d %d\nattribute %02x\n", screen.dwCursorPosition.X,
                   screen.dwCursorPosition.Y, screen.wAttributes);
     std::string report = line;
-    for (short row = 0; row < kRowsReadBack; ++row) {
+    for (short row = 0; row < kConsoleRows; ++row) {
         wchar_t cells[kConsoleColumns];
         WORD attributes[kConsoleColumns];
         DWORD n = 0;
@@ -256,20 +256,27 @@ std::string ScreenReport(HANDLE console) {
     return report;
 }
 
-// The prompt a user's shell would leave: coloured, and the cursor not at the start of a line.
-void PreColour(HANDLE console) {
+// The prompt a user's shell would leave: coloured, and the cursor not at the start of a line;
+// at the bottom, below a full screen of earlier lines, the report's new line scrolls the screen.
+void PreColour(HANDLE console, bool atBottom) {
     static constexpr char kPrompt[] = "C:\\>";
     DWORD written = 0;
-    if (SetConsoleTextAttribute(console, kPromptAttribute) == FALSE ||
-        WriteConsoleA(console, kPrompt, sizeof kPrompt - 1, &written, nullptr) == FALSE) {
+    if (SetConsoleTextAttribute(console, kPromptAttribute) == FALSE) {
         Fail("pre-colouring the console");
+    }
+    for (int row = 0; atBottom && row < kConsoleRows - 1; ++row) {
+        const std::string line = "LINE " + std::to_string(row) + "\r\n";
+        WriteConsoleA(console, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    }
+    if (WriteConsoleA(console, kPrompt, sizeof kPrompt - 1, &written, nullptr) == FALSE) {
+        Fail("writing the prompt");
     }
 }
 
 // Standard output and standard error both to files: the report must still reach the screen.
-void RunForReport(const std::wstring& program, const std::wstring& job) {
+void RunForReport(const std::wstring& program, const std::wstring& job, bool atBottom) {
     const HANDLE console = ConsoleOutput();
-    PreColour(console);
+    PreColour(console, atBottom);
     const HANDLE input = NullDevice();
     const HANDLE output = OpenForChild(job + L"\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE error = OpenForChild(job + L"\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
@@ -323,8 +330,8 @@ void RunForEvent(const std::wstring& program, const std::wstring& job, DWORD eve
 
 int RunInside(const std::wstring& program, const std::wstring& job) {
     const std::string how = Trimmed(ReadFileText(job + L"\\output"));
-    if (how == "report") {
-        RunForReport(program, job);
+    if (how == "report" || how == "report-bottom") {
+        RunForReport(program, job, how == "report-bottom");
     } else if (how == "ctrl-c") {
         RunForEvent(program, job, CTRL_C_EVENT);
     } else if (how == "ctrl-break") {

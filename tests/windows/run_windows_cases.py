@@ -21,8 +21,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES, WINDOWS_DIFFERENCES, Golden, Lines, Routes, case  # noqa: E402
-from run_cases import check, expected_bytes  # noqa: E402
+from cases import CASES, WINDOWS_DIFFERENCES, Golden, Routes, case  # noqa: E402
+from run_cases import check  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
 STAND_IN = b"\xfe"  # what the program makes of a character code page 437 lacks
@@ -33,6 +33,7 @@ PROGRAM_NAME = '"t t"'
 REPORT_ATTRIBUTE = 0x07
 PROMPT = "C:\\>"
 PROMPT_ATTRIBUTE = 0x1E  # what the launcher colours the console with before the run
+CONSOLE_ROWS = 25  # of the launcher's pseudoconsole
 FLOOD_BYTES = 4000 * len(b"FLOOD LINE 0000\r\n")
 WRITE_LIKE = re.compile(r"^Write")
 
@@ -176,11 +177,13 @@ def parse_screen(text):
     return screen
 
 
-def report_on_console(wine, launcher, program, scratch):
+def report_on_console(wine, launcher, program, scratch, at_bottom):
     """The report on the line after the prompt, in attribute 7; the prompt's colour back in force
-    and the cursor right behind the report; nothing on standard output or standard error."""
-    job = scratch / "console-report"
-    problems = run_console_job(wine, launcher, program, job, f"{PROGRAM_NAME} 99999", "report")
+    and the cursor right behind the report; nothing on standard output or standard error. At the
+    bottom of a full screen the screen scrolls up one line first."""
+    how = "report-bottom" if at_bottom else "report"
+    job = scratch / f"console-{how}"
+    problems = run_console_job(wine, launcher, program, job, f"{PROGRAM_NAME} 99999", how)
     if problems:
         return problems
     report = "Error 6 at pgm-ctr: 30"
@@ -190,17 +193,24 @@ def report_on_console(wine, launcher, program, scratch):
         if read_job(job, stream) != b"":
             problems.append(f"{stream} holds {read_job(job, stream)!r}, want nothing")
     screen = parse_screen(read_job(job, "screen") or b"")
-    want_rows = {0: PROMPT, 1: report, 2: "", 3: ""}
+    rows = CONSOLE_ROWS
+    want_rows = {row: "" for row in range(rows)}
+    if at_bottom:
+        want_rows.update({row: f"LINE {row + 1}" for row in range(rows - 2)})
+    prompt_row = rows - 2 if at_bottom else 0
+    want_rows[prompt_row] = PROMPT
+    want_rows[prompt_row + 1] = report
     if screen["rows"] != want_rows:
-        problems.append(f"screen rows {screen['rows']!r}, want {want_rows!r}")
-    if screen["attrs"].get(0) != [PROMPT_ATTRIBUTE] * len(PROMPT):
-        problems.append(f"prompt attributes {screen['attrs'].get(0)!r}, want all {PROMPT_ATTRIBUTE:02x}")
-    if screen["attrs"].get(1) != [REPORT_ATTRIBUTE] * len(report):
-        problems.append(f"report attributes {screen['attrs'].get(1)!r}, want all {REPORT_ATTRIBUTE:02x}")
+        shown = {row: text for row, text in screen["rows"].items() if text}
+        problems.append(f"screen rows {shown!r}, want {({r: t for r, t in want_rows.items() if t})!r}")
+    if screen["attrs"].get(prompt_row) != [PROMPT_ATTRIBUTE] * len(PROMPT):
+        problems.append(f"prompt attributes {screen['attrs'].get(prompt_row)!r}, want all {PROMPT_ATTRIBUTE:02x}")
+    if screen["attrs"].get(prompt_row + 1) != [REPORT_ATTRIBUTE] * len(report):
+        problems.append(f"report attributes {screen['attrs'].get(prompt_row + 1)!r}, want all {REPORT_ATTRIBUTE:02x}")
     if screen.get("attribute") != PROMPT_ATTRIBUTE:
         problems.append(f"attribute after the run {screen.get('attribute')}, want the prompt's {PROMPT_ATTRIBUTE:02x}")
-    if screen.get("cursor") != (len(report), 1):
-        problems.append(f"cursor at {screen.get('cursor')}, want {(len(report), 1)}")
+    if screen.get("cursor") != (len(report), prompt_row + 1):
+        problems.append(f"cursor at {screen.get('cursor')}, want {(len(report), prompt_row + 1)}")
     return problems
 
 
@@ -284,7 +294,10 @@ def main():
             table = run_table(wine, launcher, program, scratch)
             results += [r for r in table if not options.only or re.search(options.only, r[0])]
             if not options.only:
-                results.append(("fatal report on the console", report_on_console(wine, launcher, program, scratch)))
+                results.append(("fatal report on the console",
+                                report_on_console(wine, launcher, program, scratch, False)))
+                results.append(("fatal report on the last row scrolls the console",
+                                report_on_console(wine, launcher, program, scratch, True)))
                 for event in ("ctrl-c", "ctrl-break"):
                     outcome, problems = break_key(wine, launcher, program, scratch, event)
                     # Wine delivers Ctrl+C, so a Ctrl+C it did not show is a broken set-up.
