@@ -2,6 +2,11 @@
 # tarball (`cpack --config CPackSourceConfig.cmake`). Two runs of the same commit give the same
 # bytes: see reproducible.cmake, normalise_staging.cmake and sorted_archive.cmake.
 set(CPACK_GENERATOR DEB)
+# The Windows zip too, when tarvelin.exe is built (platform/windows/).
+if(TARGET tarvelin_exe)
+  list(APPEND CPACK_GENERATOR ZIP)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/platform/windows/package_zip.cmake)
+endif()
 set(CPACK_PACKAGE_NAME tarvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The TARVELIN developers <tarvelin@packages.invalid>")

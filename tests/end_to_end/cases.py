@@ -138,3 +138,12 @@ CASES = [
     # The keyboard cannot stop a run.
     case("interrupt during the run", [], Golden("default.out"), output="interrupted"),
 ]
+
+# Where Windows differs from POSIX, by case name, the one place that says so: writing to a handle
+# opened for reading is access denied there, and with no SIGPIPE a reader that leaves makes the
+# next write fail, so the run ends through the fatal stop; there is no signal to ignore either.
+WINDOWS_DIFFERENCES = {
+    "standard output read-only": {"report": f"Error 75 at pgm-ctr: {HEADER_LINE}"},
+    "reader leaves early": {"status": 2, "report": f"Error 75 at pgm-ctr: {ROUTE_STATEMENT}"},
+    "reader leaves with SIGPIPE ignored": {"output": "head"},
+}

@@ -1,0 +1,23 @@
+// The Windows program entry, where the linker starts the process: there is no C runtime to call
+// a main. Windows needs no start-up check of its own, so the run starts at once.
+#include <windows.h>
+
+#include "generator/run.h"
+#include "platform/platform.h"
+#include "platform/windows/layer.h"
+
+namespace {
+
+// One byte more than the longest text: a tail that fills it is too long, and the run says so.
+unsigned char tail[tarvelin::Text::kMaxLength + 1];
+
+}  // namespace
+
+// The wide command line: the narrow one has been through the ANSI code page, which turns
+// accented letters and box characters into other bytes.
+extern "C" [[noreturn]] void TarvelinWindowsEntry() {
+    platform::HoldOffBreak();
+    const auto* line = reinterpret_cast<const char16_t*>(GetCommandLineW());
+    const std::size_t length = platform::windows::TailFromCommandLine(line, tail, sizeof tail);
+    platform::EndProcess(tarvelin::RunProgram(tail, length));
+}

@@ -1,0 +1,83 @@
+// What the compiler and the core expect of a C++ runtime, for a program linked without one: the
+// memory functions and the nothrow new and delete that the freestanding check lets the core
+// call, new and delete over the process heap.
+#include <cstddef>
+#include <new>
+
+// The heap's three kernel32 functions, declared here: <windows.h> would bring along the C
+// library's own declarations of the functions this file defines.
+extern "C" {
+__declspec(dllimport) void* __stdcall GetProcessHeap();
+__declspec(dllimport) void* __stdcall HeapAlloc(void* heap, unsigned long flags, std::size_t count);
+__declspec(dllimport) int __stdcall HeapFree(void* heap, unsigned long flags, void* memory);
+}
+
+// The names below are the ones the compiler and the core call for, reserved for the
+// implementation because this file is the implementation here; the core allocates only with
+// new (std::nothrow), so no throwing operator new is defined to pair with delete. The string
+// instructions keep the compiler from seeing a copy loop and calling memcpy for it.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)
+
+extern "C" {
+
+void* memcpy(void* to, const void* from, std::size_t count) {
+    void* t = to;
+    asm volatile("rep movsb" : "+D"(t), "+S"(from), "+c"(count) : : "memory");
+    return to;
+}
+
+void* memmove(void* to, const void* from, std::size_t count) {
+    auto* t = static_cast<unsigned char*>(to);
+    const auto* f = static_cast<const unsigned char*>(from);
+    if (t <= f || t >= f + count) {
+        return memcpy(to, from, count);
+    }
+    // Overlapping with the target above the source: copy from the top down.
+    void* last = t + count - 1;
+    const void* lastFrom = f + count - 1;
+    asm volatile("std\n\trep movsb\n\tcld" : "+D"(last), "+S"(lastFrom), "+c"(count) : : "memory");
+    return to;
+}
+
+void* memset(void* to, int value, std::size_t count) {
+    void* t = to;
+    asm volatile("rep stosb" : "+D"(t), "+c"(count) : "a"(value) : "memory");
+    return to;
+}
+
+int memcmp(const void* a, const void* b, std::size_t count) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (x[i] != y[i]) {
+            return x[i] < y[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+}
+
+namespace {
+
+void* Allocate(std::size_t count) { return HeapAlloc(GetProcessHeap(), 0, count); }
+
+// HeapFree leaves a null pointer undefined, where delete must take it.
+void Release(void* p) {
+    if (p != nullptr) {
+        (void)HeapFree(GetProcessHeap(), 0, p);
+    }
+}
+
+}  // namespace
+
+void* operator new(std::size_t count, const std::nothrow_t& /*unused*/) noexcept { return Allocate(count); }
+void* operator new[](std::size_t count, const std::nothrow_t& /*unused*/) noexcept { return Allocate(count); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t /*unused*/) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t /*unused*/) noexcept { Release(p); }
+
+namespace std {
+const nothrow_t nothrow{};
+}  // namespace std
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)

@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""The Windows zip as the packaging step makes it: named for the version, one folder holding
+tarvelin.exe as built, TARVELIN.COM (when it was built) and the README, and nothing else."""
+
+import subprocess
+import sys
+import tempfile
+import zipfile
+from pathlib import Path
+
+
+def main():
+    build, source, version = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
+    name = f"tarvelin-{version}-windows-x64"
+    want = {f"{name}/tarvelin.exe": (build / "windows" / "tarvelin.exe").read_bytes(),
+            f"{name}/README.md": (source / "README.md").read_bytes()}
+    if (build / "TARVELIN.COM").exists():
+        want[f"{name}/TARVELIN.COM"] = (build / "TARVELIN.COM").read_bytes()
+    with tempfile.TemporaryDirectory() as scratch:
+        subprocess.run(["cpack", "--config", str(build / "CPackConfig.cmake"), "-G", "ZIP", "-B", scratch],
+                       cwd=scratch, check=True, stdout=subprocess.DEVNULL)
+        package = Path(scratch) / f"{name}.zip"
+        if not package.exists():
+            print(f"FAIL no {package.name}; CPack made {sorted(p.name for p in Path(scratch).iterdir())}")
+            return 1
+        with zipfile.ZipFile(package) as archive:
+            got = {member: archive.read(member) for member in archive.namelist() if not member.endswith("/")}
+    problems = [f"{member} missing" for member in want if member not in got]
+    problems += [f"{member} should not be there" for member in got if member not in want]
+    problems += [f"{member} differs from the build" for member in want if member in got and got[member] != want[member]]
+    for problem in problems:
+        print(f"FAIL {problem}")
+    if not problems:
+        print(f"windows package: {name}.zip holds {', '.join(sorted(m.split('/')[1] for m in got))}")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
