@@ -31,6 +31,12 @@ cmp "$golden" <("$work/installed/bin/tarvelin")
 package=$(ls "$work"/package/tarvelin_*.deb)
 dpkg-deb -x "$package" "$work/root"
 cmp "$golden" <("$work/root/usr/bin/tarvelin")
+# Debian links programs with the shared C library; nothing else may be needed at run time.
+needed=$(readelf -d "$work/root/usr/bin/tarvelin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
+if [ "$needed" != "libc.so.6 " ]; then
+  echo "the packaged program needs ${needed:-no shared library}; it must need the C library alone"
+  exit 1
+fi
 for file in usr/share/man/man1/tarvelin.1.gz usr/share/doc/tarvelin/copyright usr/share/doc/tarvelin/changelog.gz; do
   [ -e "$work/root/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
