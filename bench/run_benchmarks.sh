@@ -40,13 +40,19 @@ cmp "$work/tarvelin.out" "$work/floor.out"
 cmp "$work/tarvelin.out" "$work/awk.out"
 echo "all three write the same $(wc -c <"$work/tarvelin.out") bytes"
 
-rounds=20
-runs_per_round=100
+# Many short rounds, each starting with a different program, so that the load of the machine
+# and the order of the programs fall on all three alike.
+rounds=200
+runs_per_round=10
 echo "wall time: $rounds rounds of $runs_per_round runs of each, interleaved"
 for round in $(seq "$rounds"); do
-  hyperfine -N --style none --warmup 10 --runs "$runs_per_round" --output=null --export-json "$work/times$round.json" \
-    -n tarvelin "${commands[0]}" -n floor "${commands[1]}" -n awk "${commands[2]}" >/dev/null 2>"$work/hyperfine.log" \
-    || { cat "$work/hyperfine.log" >&2; exit 1; }
+  order=()
+  for offset in 0 1 2; do
+    i=$(((round + offset) % 3))
+    order+=(-n "${names[$i]}" "${commands[$i]}")
+  done
+  hyperfine -N --style none --warmup 3 --runs "$runs_per_round" --output=null --export-json "$work/times$round.json" \
+    "${order[@]}" >/dev/null 2>"$work/hyperfine.log" || { cat "$work/hyperfine.log" >&2; exit 1; }
 done
 
 # Instructions do not vary from run to run: one run of each under callgrind.
