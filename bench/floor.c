@@ -1,5 +1,6 @@
 /* The floor for the whole-process benchmark: the least a program can do to write the same bytes
-   with the same 2002 write requests (each line's text, then its CR LF), linked statically. */
+   with the same 2002 write requests (each line's text, then its CR LF), linked with the shared
+   C library as tarvelin is. */
 #include <unistd.h>
 
 static char *put_number(char *out, unsigned value) {

@@ -1,10 +1,22 @@
-// Micro-benchmarks of the operations every route statement goes through.
+// Micro-benchmarks of the host address of the route numbers, and of the text and number
+// operations the rest of the run is written in.
 #include <benchmark/benchmark.h>
 
+#include "generator/run.h"
 #include "textops/textops.h"
 
 namespace tarvelin {
 namespace {
+
+void BM_HostAddressTextOfRouteNumbers(benchmark::State& state) {
+    for (auto _ : state) {
+        for (std::int32_t n = 1; n <= kMaxRouteCount; ++n) {
+            benchmark::DoNotOptimize(HostAddressText(n));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMaxRouteCount);
+}
+BENCHMARK(BM_HostAddressTextOfRouteNumbers);
 
 void BM_NumericValueOfHexPair(benchmark::State& state) {
     const Text pair = "&h3E";

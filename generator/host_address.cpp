@@ -1,30 +1,73 @@
-// The host address of a route number, built as text through the number's hexadecimal digits.
+// The host address of a route number, "10." and three bytes of the number in decimal.
 #include "generator/run.h"
 
 namespace tarvelin {
-
 namespace {
 
-constexpr int kDecimalDigits = 15;
+// The hexadecimal spelling of the numbers from here to -1 has four digits, their 16-bit two's
+// complement; every other number is spelled in its 32-bit two's complement.
+constexpr std::int32_t kSmallestShortNegative = -32768;
+constexpr std::uint32_t kShortBits = 0xFFFFU;
+constexpr std::uint32_t kAddressBits = 0xFFFFFFU;
 
-// The pair of hex digits at a position of the working text, read back as a number and written
-// in decimal, with the blank that leads every non-negative decimal text.
-Text PairInDecimal(const Text& working, int position) {
-    return DecimalText(NumericValue(Concatenate("&h", MiddlePart(working, position, 2))), kDecimalDigits);
+// A byte in decimal without leading zeros: up to three digits, then how many there are, so that
+// the four bytes of a spelling are copied as one.
+struct ByteSpelling {
+    unsigned char digits[3];
+    unsigned char length;
+};
+
+struct ByteSpellings {
+    ByteSpelling of[256];
+};
+
+constexpr ByteSpellings SpellEveryByte() {
+    ByteSpellings table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        ByteSpelling& spelling = table.of[byte];
+        spelling.length = byte >= 100 ? 3 : byte >= 10 ? 2 : 1;
+        for (int value = byte, at = spelling.length - 1; at >= 0; value /= 10, --at) {
+            spelling.digits[at] = static_cast<unsigned char>('0' + value % 10);
+        }
+    }
+    return table;
+}
+
+// A run spells three thousand bytes; looking each up costs a few instructions where dividing
+// costs tens.
+constexpr ByteSpellings kByteSpellings = SpellEveryByte();
+
+// The byte's digits at `out`, followed by undefined characters up to four in all; returns where
+// the next character goes.
+unsigned char* PutByte(unsigned char* out, std::uint32_t byte) {
+    const ByteSpelling& spelling = kByteSpellings.of[byte];
+    __builtin_memcpy(out, &spelling, sizeof spelling);
+    return out + spelling.length;
 }
 
 }  // namespace
 
-// The low 24 bits as six hex digits behind "0a" make four byte pairs, joined with dots; the
-// blanks the decimal texts begin with go at the end.
+// The text steps keep the last six hexadecimal digits of n's spelling, padded with zeros, which
+// are its low 16 bits from -32768 to -1 (spelled in four digits) and its low 24 bits otherwise,
+// and read each pair back into its byte, so the address is made of those bits directly.
+int PutHostAddress(std::int32_t n, unsigned char* out) {
+    const bool shortNegative = n < 0 && n >= kSmallestShortNegative;
+    const std::uint32_t bits = static_cast<std::uint32_t>(n) & (shortNegative ? kShortBits : kAddressBits);
+    unsigned char* end = out;
+    *end++ = '1';
+    *end++ = '0';
+    *end++ = '.';
+    end = PutByte(end, bits >> 16);
+    *end++ = '.';
+    end = PutByte(end, (bits >> 8) & 0xFFU);
+    *end++ = '.';
+    end = PutByte(end, bits & 0xFFU);
+    return static_cast<int>(end - out);
+}
+
 Text HostAddressText(std::int32_t n) {
-    constexpr int kLastPair = 7;
-    const Text working = Concatenate("0a", RightPart(Concatenate("00000000", HexText(n)), 6));
-    Text joined = PairInDecimal(working, 1);
-    for (int position = 3; position <= kLastPair; position += 2) {
-        joined = Concatenate(joined, ".", PairInDecimal(working, position));
-    }
-    return ReplaceAll(joined, " ", "");
+    unsigned char address[kHostAddressRoom];
+    return Text(address, PutHostAddress(n, address));
 }
 
 }  // namespace tarvelin

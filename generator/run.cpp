@@ -34,8 +34,29 @@ Text HeaderLine(const RunState& run) {
                        run.InterfaceName);
 }
 
+// The statement is sized once and filled in place, each piece copied once, because the run
+// builds a thousand of them. One too long for a text ends the run with error 15 when it is
+// sized, as joining its pieces would.
 Text RouteStatement(std::int16_t routeNumber, const Text& interfaceName) {
-    return Concatenate("ROUTE ", HostAddressText(routeNumber), "/32 THROUGH=", interfaceName);
+    static constexpr unsigned char kKeyword[] = {'R', 'O', 'U', 'T', 'E', ' '};
+    static constexpr unsigned char kThrough[] = {'/', '3', '2', ' ', 'T', 'H', 'R', 'O', 'U', 'G', 'H', '='};
+    constexpr int kShortestHostAddress = 7;
+    // The host address is copied with all its room, whatever its length: what lies beyond its
+    // end stays within the statement and is then covered by the rest.
+    static_assert(kHostAddressRoom <= kShortestHostAddress + static_cast<int>(sizeof kThrough));
+    unsigned char host[kHostAddressRoom];
+    const int hostLength = PutHostAddress(routeNumber, host);
+    Text statement(static_cast<int>(sizeof kKeyword) + hostLength + static_cast<int>(sizeof kThrough) +
+                   interfaceName.Size());
+    unsigned char* out = statement.MutableBytes();
+    __builtin_memcpy(out, kKeyword, sizeof kKeyword);
+    out += sizeof kKeyword;
+    __builtin_memcpy(out, host, sizeof host);
+    out += hostLength;
+    __builtin_memcpy(out, kThrough, sizeof kThrough);
+    out += sizeof kThrough;
+    __builtin_memcpy(out, interfaceName.Bytes(), static_cast<std::size_t>(interfaceName.Size()));
+    return statement;
 }
 
 }  // namespace

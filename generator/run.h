@@ -49,8 +49,13 @@ void WriteLines(const Lines&... lines) {
     (WriteLine(lines), ...);
 }
 
-// "10.b.c.d" for the low 24 bits of n.
+// "10.b.c.d" for the low 24 bits of n (the low 16 from -32768 to -1), as the number's
+// hexadecimal spelling gives them; 7 to 14 characters.
 Text HostAddressText(std::int32_t n);
+// The same characters at `out`, and undefined ones after them up to kHostAddressRoom; returns
+// how many belong to the address.
+inline constexpr int kHostAddressRoom = 16;
+int PutHostAddress(std::int32_t n, unsigned char* out);
 
 // A "?" anywhere in the command tail writes the help screen and ends the run with status 0.
 Next ShowHelpIfAsked(RunState& run);

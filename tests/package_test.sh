@@ -93,6 +93,9 @@ changelog_version=$(sed -n '1s/^tarvelin (\([^)]*\)).*/\1/p' "$root/packaging/ch
 [ "$changelog_version" = "$version" ] || fail "packaging/changelog is for $changelog_version, the package is $version"
 dpkg-deb -x "$deb" "$work/root"
 cmp "$golden" <("$work/root/usr/bin/tarvelin")
+# Debian links programs with the shared C library; nothing else may be needed at run time.
+needed=$(readelf -d "$work/root/usr/bin/tarvelin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
+[ "$needed" = "libc.so.6 " ] || fail "the packaged program needs ${needed:-no shared library}; it must need the C library alone"
 doc=$work/root/usr/share/doc/tarvelin
 for file in usr/share/man/man1/tarvelin.1.gz usr/share/doc/tarvelin/copyright usr/share/doc/tarvelin/changelog.Debian.gz; do
   [ -e "$work/root/$file" ] || fail "the package lacks $file"
