@@ -2,10 +2,11 @@
 # tarball (`cpack --config CPackSourceConfig.cmake`). Two runs of the same commit give the same
 # bytes: see reproducible.cmake, normalise_staging.cmake and sorted_archive.cmake.
 set(CPACK_GENERATOR DEB)
-# The Windows zip too, when tarvelin.exe is built (platform/windows/).
+# The Windows zip too, when tarvelin.exe is built (platform/windows/); reproducible.cmake reads
+# its settings.
 if(TARGET tarvelin_exe)
   list(APPEND CPACK_GENERATOR ZIP)
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/platform/windows/package_zip.cmake)
+  set(CPACK_TARVELIN_ZIP_CONFIG ${CMAKE_SOURCE_DIR}/platform/windows/package_zip.cmake)
 endif()
 set(CPACK_PACKAGE_NAME tarvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -59,9 +60,12 @@ target_link_options(tarvelin PRIVATE "LINKER:-Map=${CMAKE_BINARY_DIR}/tarvelin.m
 # the build folder's, even inside the checkout.) (Not for the sanitizer and fuzzing
 # builds, which are never packaged and whose reports name the real folders.)
 if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ)
+  set(prefix_maps
+    -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=/usr/src/tarvelin
+    -fdebug-prefix-map=${CMAKE_BINARY_DIR}=/usr/src/tarvelin/build)
   foreach(target tarvelin tarvelin_core tarvelin_posix)
-    target_compile_options(${target} PRIVATE
-      -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=/usr/src/tarvelin
-      -fdebug-prefix-map=${CMAKE_BINARY_DIR}=/usr/src/tarvelin/build)
+    target_compile_options(${target} PRIVATE ${prefix_maps})
   endforeach()
+  # The program is optimised at link time, and the link writes debug information of its own.
+  target_link_options(tarvelin PRIVATE ${prefix_maps})
 endif()

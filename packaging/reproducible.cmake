@@ -15,3 +15,6 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 # A ZIP member's time is stored as local time: the same everywhere only in one time zone.
 set(ENV{TZ} UTC)
+if(DEFINED CPACK_TARVELIN_ZIP_CONFIG)
+  include("${CPACK_TARVELIN_ZIP_CONFIG}")
+endif()

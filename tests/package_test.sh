@@ -119,18 +119,28 @@ if [ -n "$page" ]; then
 fi
 ! grep -q 'lintian/overrides' "$deb.members" || fail "the package carries lintian overrides"
 tags=$(lintian -EvIL +pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: ' | grep -v '^N: ' || true)
+# lintian takes every .html file for documentation, and the web page is a program for copying
+# to another machine, beside TARVELIN.COM; that one informational tag, for that one file, is
+# shown and let pass. Any other tag fails.
+page_tag='I: tarvelin: package-contains-documentation-outside-usr-share-doc [usr/share/tarvelin/tarvelin.html]'
+if grep -qxF "$page_tag" <<<"$tags"; then
+  echo "lintian: $page_tag (the web page is no documentation)"
+  tags=$(grep -vxF "$page_tag" <<<"$tags" || true)
+fi
 [ -z "$tags" ] || fail "lintian -EvIL +pedantic finds tags in $(basename "$deb"):"$'\n'"$tags"
 
 # Every piece of the toolchain's libraries that the linker copied into a program must match a
 # Files pattern of the copyright file: the link map names the objects it loaded and the archive
-# members it took.
+# members it took, besides the temporary objects of the program's own link-time optimisation.
 patterns=$(sed -n 's/^Files: //p' "$root/packaging/copyright" | tr ' ' '\n' | grep -vx '\*')
 static_pieces() {
   awk -v build="$build" '
     /^Archive member included/ { members = 1; next }
     /^Discarded input sections|^Memory Configuration/ { members = 0 }
     members && /^\// { sub(/\(.*/, ""); print }
-    /^LOAD \// && $2 ~ /\.o$/ { print $2 }' "$1" | grep -v "^$build/" | sort -u
+    /^LOAD \// && $2 ~ /\.o$/ { print $2 }' "$1" | grep -v "^$build/" |
+    grep -vE '\.(ltrans[0-9]*\.ltrans|debug\.temp)\.o$' | sort -u
+
 }
 check_static_pieces() {
   local piece name pattern named
@@ -153,7 +163,7 @@ diff <(git -C "$root" ls-files | sort) <(sed -n "s|^$top/||p" "$tarball.members"
 [ "$(grep -vc "^$top/" "$tarball.members")" -eq 0 ] || fail "the source tarball has members outside $top/"
 
 # The Windows zip, when the Windows program was built.
-if [ -e "$build/tarvelin.exe" ]; then
+if [ -e "$build/windows/tarvelin.exe" ]; then
   zip=$(ls "$packages"/tarvelin-*-windows-x64.zip 2>/dev/null) || fail "tarvelin.exe was built, but cpack made no Windows zip"
   wanted=(tarvelin.exe TARVELIN.COM LICENSE 'README*')
   [ -n "$page" ] && wanted+=(tarvelin.html)
@@ -164,11 +174,8 @@ if [ -e "$build/tarvelin.exe" ]; then
     done <"$zip.members"
     [ -n "$found" ] || fail "$(basename "$zip") lacks $pattern"
   done
-  if [ -e "$build/tarvelin.exe.map" ]; then
-    check_static_pieces "$build/tarvelin.exe.map" tarvelin.exe
-  else
-    echo "note: tarvelin.exe was linked without a map ($build/tarvelin.exe.map), so its static pieces are not checked"
-  fi
+  [ -e "$build/windows/tarvelin.exe.map" ] || fail "the link of tarvelin.exe wrote no map"
+  check_static_pieces "$build/windows/tarvelin.exe.map" tarvelin.exe
 fi
 
 # The release check: the package through apt, as a user installs and removes it.

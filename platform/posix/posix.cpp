@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <poll.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
@@ -29,9 +29,37 @@ int ErrorNumberForWrite(int error) {
     }
 }
 
+// Standard output may have been left non-blocking by whoever opened it. (select rather than
+// poll: the one descriptor needs no more, and poll would be the program's only C library call
+// with a checked variant that hardening looks for.)
 void WaitUntilWritable() {
-    pollfd descriptor{STDOUT_FILENO, POLLOUT, 0};
-    while (poll(&descriptor, 1, -1) < 0 && errno == EINTR) {
+    int ready = 0;
+    do {
+        fd_set writable;
+        FD_ZERO(&writable);
+        FD_SET(STDOUT_FILENO, &writable);
+        ready = select(STDOUT_FILENO + 1, nullptr, &writable, nullptr, nullptr);
+    } while (ready < 0 && errno == EINTR);
+}
+
+// The rest of a request whose first write did not take it whole; `n` is what that write
+// returned.
+int WriteRemainder(const unsigned char* bytes, std::size_t count, ssize_t n) {
+    std::size_t written = 0;
+    for (;;) {
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            if (written == count) {
+                return 0;
+            }
+        } else if (n == 0) {
+            return kDiskFull;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            WaitUntilWritable();
+        } else if (errno != EINTR) {
+            return ErrorNumberForWrite(errno);
+        }
+        n = write(STDOUT_FILENO, bytes + written, count - written);
     }
 }
 
@@ -57,24 +85,14 @@ std::size_t JoinArguments(int argc, char** argv, unsigned char* tail, std::size_
 }  // namespace posix
 
 // One request as the program sees it; the system may take it in pieces (pipes do), and a signal
-// may interrupt it, so it goes on until every byte is written or the system refuses.
+// may interrupt it, so it goes on until every byte is written or the system refuses. Nearly
+// every request is taken whole at once, and that road is kept short.
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
-    std::size_t written = 0;
-    while (written < count) {
-        const ssize_t n = write(STDOUT_FILENO, bytes + written, count - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            return kDiskFull;
-        } else if (errno == EINTR) {
-            continue;
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            WaitUntilWritable();
-        } else {
-            return ErrorNumberForWrite(errno);
-        }
+    const ssize_t n = write(STDOUT_FILENO, bytes, count);
+    if (n == static_cast<ssize_t>(count)) {
+        return 0;
     }
-    return 0;
+    return WriteRemainder(bytes, count, n);
 }
 
 // Setting a standard signal's disposition cannot fail.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The Windows zip as the packaging step makes it: named for the version, one folder holding
-tarvelin.exe as built, TARVELIN.COM (when it was built) and the README, and nothing else."""
+tarvelin.exe as built, TARVELIN.COM and the page (when they were built), the README and the
+licence, and nothing else."""
 
 import subprocess
 import sys
@@ -14,8 +15,11 @@ def main():
     name = f"tarvelin-{version}-windows-x64"
     want = {f"{name}/tarvelin.exe": (build / "windows" / "tarvelin.exe").read_bytes(),
             f"{name}/README.md": (source / "README.md").read_bytes()}
-    if (build / "TARVELIN.COM").exists():
-        want[f"{name}/TARVELIN.COM"] = (build / "TARVELIN.COM").read_bytes()
+    want[f"{name}/LICENSE"] = (source / "LICENSE").read_bytes()
+    want[f"{name}/COPYRIGHT"] = (source / "packaging" / "copyright").read_bytes()
+    for built in ("TARVELIN.COM", "tarvelin.html"):
+        if (build / built).exists():
+            want[f"{name}/{built}"] = (build / built).read_bytes()
     with tempfile.TemporaryDirectory() as scratch:
         subprocess.run(["cpack", "--config", str(build / "CPackConfig.cmake"), "-G", "ZIP", "-B", scratch],
                        cwd=scratch, check=True, stdout=subprocess.DEVNULL)
