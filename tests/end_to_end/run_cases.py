@@ -112,8 +112,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("program", help="the built tarvelin")
     parser.add_argument("-k", "--only", help="run only the cases whose name matches this regular expression")
+    parser.add_argument("--no-memory-limits", action="store_true",
+                        help="leave out the cases that limit the process's memory (the sanitizers' runtime "
+                             "reserves far more address space than any such limit allows)")
     options = parser.parse_args()
     selected = [c for c in CASES if not options.only or re.search(options.only, c.name)]
+    if options.no_memory_limits:
+        limited = [c for c in selected if c.data_limit]
+        selected = [c for c in selected if not c.data_limit]
+        for c in limited:
+            print(f"skip {c.name} (no memory limit in this build)")
     failed = 0
     for case in selected:
         problems = check(case, *run_posix(options.program, case))
