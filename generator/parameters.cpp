@@ -23,7 +23,7 @@ std::int16_t CountValue(const Text& parameter, Place place) {
 template <typename... Lines>
 Next Reject(RunState& run, const Lines&... lines) {
     SetPlace(kPlaceParameterMessage);
-    WriteLines(lines...);
+    (WriteLine(lines), ...);
     run.ExitStatus = platform::kStatusUserError;
     return Next::kEndRun;
 }

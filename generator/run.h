@@ -43,12 +43,6 @@ std::uint8_t RunProgram(const unsigned char* tail, std::size_t length);
 // held back. A refused write ends the run through FatalError.
 void WriteLine(const Text& text);
 
-// Each text with WriteLine, in order.
-template <typename... Lines>
-void WriteLines(const Lines&... lines) {
-    (WriteLine(lines), ...);
-}
-
 // "10.b.c.d" for the low 24 bits of n (the low 16 from -32768 to -1), as the number's
 // hexadecimal spelling gives them; 7 to 14 characters.
 Text HostAddressText(std::int32_t n);

@@ -1,5 +1,6 @@
-/* TARVELIN.COM: one 64 KiB segment, loaded at offset 100h behind the program segment prefix. */
-OUTPUT_FORMAT(binary)
+/* TARVELIN.COM: one 64 KiB segment, loaded at offset 100h behind the program segment prefix.
+   Linked as ELF so that unused sections can be dropped; objcopy makes the bare image of it. */
+OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
@@ -11,7 +12,8 @@ SECTIONS
 {
     . = 0x100;
     .text : {
-        *(.text.start)
+        /* The entry and the interrupt handlers come first, at 100h, where DOS starts the program. */
+        KEEP(*(.text.start))
         *(.text .text.*)
     }
     .rodata : { *(.rodata .rodata.*) }
