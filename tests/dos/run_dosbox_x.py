@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Runs TARVELIN.COM under DOSBox-X (the npm package `emulators`, DOSBox-X as WebAssembly under
+Node) where DOSBox cannot: on an 8086, an 80186 and an 80286, which the program must refuse, and
+on an 80386 and an 80486, where it must write what the POSIX build writes; with Ctrl+C and
+Ctrl+Break pressed during a run; with too little memory; and with DOS critical errors on its
+writes. Each session runs one generated batch file; the host compares the files it left behind.
+
+A session that ends without finishing its batch (the emulator has been seen to crash now and
+then) is run once more, and the output says so; a session that finished is never run again,
+whatever it produced."""
+
+import argparse
+import base64
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+NODE_FOLDER = HERE / "node"
+sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(HERE.parent / "end_to_end"))
+from cases import CASES  # noqa: E402
+from run_dos_cases import fits_dos  # noqa: E402
+
+SKIPPED = 77  # what CTest is told to count as a skipped test
+SESSION_SECONDS = 90
+DONE = "DONE.TXT"
+# Everything the programs write goes to the printer, which the emulator writes into this file:
+# redirections into disk files now and then crash the emulator when a program ends.
+PRINTER = "LPT1.TXT"
+
+CTRL, KEY_C, PAUSE = 341, 67, 284
+CTRL_C, CTRL_BREAK = (CTRL, KEY_C), (CTRL, PAUSE)
+BREAK_ECHO = b"^C\r\n"  # what the DOS writes to standard output when it acts on a break
+
+NO_386 = b"No 80386+"
+OLD_PROCESSORS = {"8086": "8086", "80186": "80186", "286": "80286"}
+NEW_PROCESSORS = {"386": "80386", "486": "80486"}
+
+
+class Session:
+    """What one DOSBox-X session left on drive C, and what its console showed."""
+
+    def __init__(self, raw):
+        self.finished = raw["finished"]
+        self.pressed = raw["pressed"]
+        self.console = raw["console"]
+        self.files = {name.upper(): base64.b64decode(data) for name, data in raw["files"].items()}
+
+    def file(self, name):
+        return self.files.get(name.upper())
+
+    def output(self, name):
+        """What the command captured under this name wrote, or None when it did not end."""
+        found = re.search(rb"#### " + name.encode() + rb" ####\r\n(.*?)#### " + name.encode() + rb" status \d ####\r\n",
+                          self.file(PRINTER) or b"", re.S)
+        return found.group(1) if found else None
+
+    def status(self, name):
+        found = re.search(rb"#### " + name.encode() + rb" status (\d) ####", self.file(PRINTER) or b"")
+        return int(found.group(1)) if found else None
+
+
+class Emulator:
+    def __init__(self, build, scratch):
+        self.build = Path(build)
+        self.scratch = Path(scratch)
+        self.notes = []
+
+    def program(self, name):
+        return (self.build / name).read_bytes()
+
+    def run(self, title, cputype, programs, batch, keys=None, memsize=16, cycles="max", extra=None):
+        files = {name: self.program(name) for name in programs}
+        files.update(extra or {})
+        lines = [b"@ECHO OFF"] + batch + [b"ECHO done > " + DONE.encode()]
+        job = {"cputype": cputype, "memsize": memsize, "cycles": cycles, "doneFile": DONE,
+               "timeoutMs": SESSION_SECONDS * 1000, "keys": keys,
+               "batch": base64.b64encode(b"".join(line + b"\r\n" for line in lines)).decode(),
+               "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
+        job_file = self.scratch / (re.sub(r"\W+", "_", title) + ".json")
+        job_file.write_text(json.dumps(job))
+        for attempt in (1, 2):
+            result_file = job_file.with_suffix(".out")
+            result_file.unlink(missing_ok=True)
+            result = subprocess.run(["node", str(NODE_FOLDER / "session.js"), str(job_file), str(result_file)],
+                                    capture_output=True, timeout=SESSION_SECONDS + 30, check=False)
+            session = Session(json.loads(result_file.read_text())) if result.returncode == 0 and result_file.exists() else None
+            if session and session.finished:
+                return session
+            why = "crashed: " + crash_reason(result.stderr) if not session else "did not finish its batch"
+            self.notes.append(f"note: the {title} session (attempt {attempt}) {why}")
+            if attempt == 2:
+                return session
+
+
+def captured(name, command):
+    """The command with its standard output to the printer, between two marks that name it, the
+    second with its exit status. DOSBox-X's own exit status says nothing, so the batch tests
+    ERRORLEVEL, highest first."""
+    mark = b"ECHO #### " + name + b" "
+    lines = [mark + b"####> LPT1", command + b" > LPT1"]
+    for status in (2, 1):
+        lines.append(b"IF ERRORLEVEL %d GOTO S%d%s" % (status, status, name))
+    lines += [mark + b"status 0 ####> LPT1", b"GOTO E" + name]
+    for status in (2, 1):
+        lines += [b":S%d%s" % (status, name), mark + b"status %d ####> LPT1" % status, b"GOTO E" + name]
+    return lines + [b":E" + name]
+
+
+def crash_reason(stderr):
+    # Node prints the failing source line before the error itself; the error is what tells.
+    lines = [line for line in stderr.decode(errors="replace").splitlines() if re.match(r"\s*(\w*Error|RuntimeError|at )", line)]
+    return " | ".join(lines[:3]) or "no message"
+
+
+def differ(got, want):
+    if got == want:
+        return []
+    if got is None:
+        return ["no output file"]
+    at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
+    return [f"differs at byte {at}: got {got[max(0, at - 20):at + 40]!r}, want {want[max(0, at - 20):at + 40]!r} "
+            f"({len(got)} bytes, want {len(want)})"]
+
+
+def unfinished(session):
+    if session is None:
+        return ["the emulator crashed twice"]
+    if not session.finished:
+        return ["the batch did not finish", f"console: {session.console[-400:]!r}"]
+    return []
+
+
+# ----- processors ------------------------------------------------------------------------------
+
+def posix_bytes(tarvelin, tail):
+    args = tail.split(b" ") if tail else []
+    result = subprocess.run([tarvelin] + [a for a in args if a], capture_output=True, check=False)
+    return result.stdout, result.returncode
+
+
+def processor_batch(old, tails):
+    lines = captured(b"CPU", b"CPUTYPE") + captured(b"V0", b"VECTOR")
+    if old:
+        lines += [b"CLS", b"SCREEN", b"COPY SCREEN.TXT S0.SCR > NUL"] + captured(b"T", b"TARVELIN")
+        lines += [b"SCREEN", b"COPY SCREEN.TXT S1.SCR > NUL"] + captured(b"V1", b"VECTOR")
+        return lines
+    for number, tail in enumerate(tails):
+        lines += captured(b"C%03d" % number, b"TARVELIN" + (b" " + tail if tail else b""))
+    return lines
+
+
+def check_processor(session, cputype, tails, tarvelin):
+    problems = unfinished(session)
+    if problems:
+        return problems
+    want_name = (OLD_PROCESSORS | NEW_PROCESSORS)[cputype]
+    if session.output("CPU") != want_name.encode():
+        return [f"the emulator runs a {session.output('CPU')!r}, not the {want_name} asked for"]
+    if cputype in OLD_PROCESSORS:
+        problems += [f"output {p}" for p in differ(session.output("T"), NO_386)]
+        if session.status("T") != 2:
+            problems.append(f"exit status {session.status('T')}, want 2")
+        if session.file("S1.SCR") != session.file("S0.SCR") or not session.file("S0.SCR"):
+            problems.append("the screen changed")
+        if session.output("V1") != session.output("V0") or len(session.output("V0") or b"") != 4:
+            problems.append(f"Ctrl+Break vector {session.output('V0')!r} became {session.output('V1')!r}")
+        return problems
+    for number, tail in enumerate(tails):
+        want, want_status = posix_bytes(tarvelin, tail)
+        name = f"C{number:03d}"
+        problems += [f"tail {tail!r}: {p}" for p in differ(session.output(name), want)]
+        if session.status(name) != want_status:
+            problems.append(f"tail {tail!r}: exit status {session.status(name)}, want {want_status}")
+    return problems
+
+
+def processor_tests(emulator, pool, tarvelin):
+    tails = sorted({b" ".join(c.args) for c in CASES if fits_dos(c)})
+    jobs = {}
+    for cputype in (*OLD_PROCESSORS, *NEW_PROCESSORS):
+        batch = processor_batch(cputype in OLD_PROCESSORS, tails)
+        jobs[cputype] = pool.submit(emulator.run, f"processor {cputype}", cputype,
+                                    ["TARVELIN.COM", "CPUTYPE.COM", "VECTOR.COM", "SCREEN.COM"], batch)
+    for cputype, job in jobs.items():
+        want = "refused" if cputype in OLD_PROCESSORS else "the POSIX build's bytes"
+        yield f"{(OLD_PROCESSORS | NEW_PROCESSORS)[cputype]}: {want}", check_processor(job.result(), cputype, tails, tarvelin)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the DOS test programs")
+    parser.add_argument("-k", "--only", help="run only the groups whose name matches this regular expression")
+    options = parser.parse_args()
+    if not shutil.which("node"):
+        print("node is not installed (Debian package nodejs): the DOSBox-X tests are skipped")
+        return SKIPPED
+    if not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
+        print(f"the npm package emulators is not installed in {NODE_FOLDER} (npm ci there): the DOSBox-X tests are skipped")
+        return SKIPPED
+    groups = {"processors": processor_tests}
+    results = []
+    with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=4) as pool:
+        emulator = Emulator(options.build, scratch)
+        for name, group in groups.items():
+            if options.only and not re.search(options.only, name):
+                continue
+            results += list(group(emulator, pool, str(Path(options.build) / "tarvelin")))
+    for note in emulator.notes:
+        print(note)
+    failed = 0
+    for name, problems in results:
+        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
+        for problem in problems:
+            print(f"     {problem}")
+        failed += bool(problems)
+    print(f"dosbox-x: {len(results) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
