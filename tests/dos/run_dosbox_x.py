@@ -106,10 +106,10 @@ def captured(name, command):
     ERRORLEVEL, highest first."""
     mark = b"ECHO #### " + name + b" "
     lines = [mark + b"####> LPT1", command + b" > LPT1"]
-    for status in (2, 1):
+    for status in (3, 2, 1):
         lines.append(b"IF ERRORLEVEL %d GOTO S%d%s" % (status, status, name))
     lines += [mark + b"status 0 ####> LPT1", b"GOTO E" + name]
-    for status in (2, 1):
+    for status in (3, 2, 1):
         lines += [b":S%d%s" % (status, name), mark + b"status %d ####> LPT1" % status, b"GOTO E" + name]
     return lines + [b":E" + name]
 
@@ -194,6 +194,89 @@ def processor_tests(emulator, pool, tarvelin):
         yield f"{(OLD_PROCESSORS | NEW_PROCESSORS)[cputype]}: {want}", check_processor(job.result(), cputype, tails, tarvelin)
 
 
+# ----- the break keys --------------------------------------------------------------------------
+
+# A speed at which a default run lasts a few seconds, so that every key lands during it.
+BREAK_CYCLES = "fixed 3000"
+CONTROL_LINE = b"CONTROL LINE\r\n"
+CONTROL_LINES, CONTROL_COMPLETED = 2000, 3
+RUN_KEYS = (CTRL_C, CTRL_BREAK) * 3
+
+
+def key_plan(presses):
+    return {"afterFile": "GO.TXT", "presses": [list(p) for p in presses], "gapMs": 300, "settleMs": 300}
+
+
+def break_batch(program):
+    lines = [b"BREAKON"] + captured(b"V0", b"VECTOR") + [b"ECHO go > GO.TXT"]
+    return lines + captured(b"RUN", program) + captured(b"V1", b"VECTOR")
+
+
+def write_boundaries(data):
+    """The offsets between the run's write requests: each line's text, then its line end."""
+    cuts, at = {0}, 0
+    for line in data.split(b"\r\n")[:-1]:
+        at += len(line)
+        cuts.add(at)
+        at += 2
+        cuts.add(at)
+    return cuts
+
+
+def without_echoes(got, boundaries):
+    """The output without the DOS's break echoes, how many there were, and how many of them stood
+    anywhere but between two write requests."""
+    rest, echoes, misplaced, at = b"", 0, 0, 0
+    while (found := got.find(BREAK_ECHO, at)) >= 0:
+        rest += got[at:found]
+        echoes += 1
+        misplaced += len(rest) not in boundaries
+        at = found + len(BREAK_ECHO)
+    return rest + got[at:], echoes, misplaced
+
+
+def check_control(session):
+    problems = unfinished(session)
+    if problems:
+        return problems
+    out = session.output("RUN") or b""
+    lines = out[:-len(BREAK_ECHO)].count(CONTROL_LINE)
+    if session.status("RUN") == CONTROL_COMPLETED or not 0 < lines < CONTROL_LINES \
+            or out != CONTROL_LINE * lines + BREAK_ECHO:
+        problems.append(f"the key did not stop it: status {session.status('RUN')}, {len(out)} bytes ending {out[-30:]!r}")
+    return problems
+
+
+def check_held_off(session, tarvelin):
+    problems = unfinished(session)
+    if problems:
+        return problems
+    want, _ = posix_bytes(tarvelin, b"")
+    rest, echoes, misplaced = without_echoes(session.output("RUN") or b"", write_boundaries(want))
+    problems += [f"output without the echoes {p}" for p in differ(rest, want)]
+    presses = RUN_KEYS.count(CTRL_C)
+    if echoes != presses or misplaced:
+        problems.append(f"{echoes} break echoes ({misplaced} inside a write), want one for each of the "
+                        f"{presses} Ctrl+C and none for Ctrl+Break")
+    if session.status("RUN") != 0:
+        problems.append(f"exit status {session.status('RUN')}, want 0")
+    if session.output("V1") != session.output("V0") or len(session.output("V0") or b"") != 4:
+        problems.append(f"Ctrl+Break vector {session.output('V0')!r} became {session.output('V1')!r}")
+    return problems
+
+
+def break_tests(emulator, pool, tarvelin):
+    programs = ["BREAKON.COM", "VECTOR.COM"]
+    controls = {name: pool.submit(emulator.run, f"control {name}", "386", programs + ["CONTROL.COM"],
+                                  break_batch(b"CONTROL"), keys=key_plan([key]), cycles=BREAK_CYCLES)
+                for name, key in (("Ctrl+C", CTRL_C), ("Ctrl+Break", CTRL_BREAK))}
+    run = pool.submit(emulator.run, "break keys", "386", programs + ["TARVELIN.COM"], break_batch(b"TARVELIN"),
+                      keys=key_plan(RUN_KEYS), cycles=BREAK_CYCLES)
+    for name, job in controls.items():
+        yield f"{name} stops a program without handlers", check_control(job.result())
+    yield "Ctrl+C and Ctrl+Break cannot stop a run", check_held_off(run.result(), tarvelin)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the DOS test programs")
@@ -205,7 +288,7 @@ def main():
     if not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
         print(f"the npm package emulators is not installed in {NODE_FOLDER} (npm ci there): the DOSBox-X tests are skipped")
         return SKIPPED
-    groups = {"processors": processor_tests}
+    groups = {"processors": processor_tests, "break keys": break_tests}
     results = []
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=4) as pool:
         emulator = Emulator(options.build, scratch)

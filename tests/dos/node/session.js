@@ -3,7 +3,7 @@
 // the batch as JSON to the file named second. The checks themselves are the caller's.
 //
 // job: {cputype, memsize, cycles, files: {NAME: base64}, batch: base64, doneFile, timeoutMs,
-//       keys: {program, presses: [[code, ...], ...], gapMs, settleMs}}
+//       keys: {afterFile, presses: [[code, ...], ...], gapMs, settleMs}}
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -78,8 +78,8 @@ async function main() {
   let keysDone = !job.keys;
   while (Date.now() < deadline) {
     if (!keysDone) {
-      const running = String(await ci.getRunningProgram()).toUpperCase();
-      if (running.includes(job.keys.program)) {
+      // The emulator does not tell which program runs, so the batch leaves a file just before.
+      if ((await listing(ci)).includes(job.keys.afterFile)) {
         await sleep(job.keys.settleMs || 0);
         await press(ci, job.keys);
         result.pressed = job.keys.presses.length;
