@@ -277,6 +277,22 @@ def break_tests(emulator, pool, tarvelin):
     yield "Ctrl+C and Ctrl+Break cannot stop a run", check_held_off(run.result(), tarvelin)
 
 
+# ----- too little memory -----------------------------------------------------------------------
+
+def memory_tests(emulator, pool, tarvelin):
+    session = emulator.run("memory", "386", ["LOADER.COM", "TARVELIN.COM"],
+                           captured(b"SMALL", b"LOADER") + captured(b"FULL", b"LOADER FULL"))
+    problems = unfinished(session)
+    if not problems:
+        problems += [f"output {p}" for p in differ(session.output("SMALL"), b"Program too big")]
+        if session.status("SMALL") != 2:
+            problems.append(f"exit status {session.status('SMALL')}, want 2")
+        want, _ = posix_bytes(tarvelin, b"")
+        if session.output("FULL") != want or session.status("FULL") != 0:
+            problems.append(f"with all the memory free the loader's run gave status {session.status('FULL')}")
+    yield "too little memory refused with status 2", problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the DOS test programs")
@@ -288,7 +304,7 @@ def main():
     if not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
         print(f"the npm package emulators is not installed in {NODE_FOLDER} (npm ci there): the DOSBox-X tests are skipped")
         return SKIPPED
-    groups = {"processors": processor_tests, "break keys": break_tests}
+    groups = {"processors": processor_tests, "break keys": break_tests, "memory": memory_tests}
     results = []
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=4) as pool:
         emulator = Emulator(options.build, scratch)
