@@ -26,7 +26,7 @@ NODE_FOLDER = HERE / "node"
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
 from cases import CASES  # noqa: E402
-from run_dos_cases import fits_dos  # noqa: E402
+from run_dos_cases import fits_dos, screen_problems  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
 SESSION_SECONDS = 90
@@ -277,6 +277,31 @@ def break_tests(emulator, pool, tarvelin):
     yield "Ctrl+C and Ctrl+Break cannot stop a run", check_held_off(run.result(), tarvelin)
 
 
+# ----- critical errors -------------------------------------------------------------------------
+
+# The error number that each DOS critical error must give, 00h to 0Ch.
+CRITICAL_ERRORS = (70, 68, 71, 51, 72, 51, 72, 72, 72, 27, 72, 72, 57)
+HEADER_LINE = 50  # the place of the first write
+
+
+def critical_tests(emulator, pool, tarvelin):
+    batch = [b"CRITICAL"]
+    for code in range(len(CRITICAL_ERRORS)):
+        name = b"E%02X" % code
+        batch += [b"CLS"] + captured(name, b"TARVELIN") + [b"SCREEN", b"COPY SCREEN.TXT " + name + b".SCR > NUL"]
+    session = emulator.run("critical errors", "386", ["CRITICAL.COM", "TARVELIN.COM", "SCREEN.COM"], batch)
+    problems = unfinished(session)
+    for code, number in enumerate(CRITICAL_ERRORS if not problems else ()):
+        name = f"E{code:02X}"
+        path = Path(emulator.scratch) / f"{name}.SCR"
+        path.write_bytes(session.file(f"{name}.SCR") or b"")
+        found = screen_problems(path, f"Error {number} at pgm-ctr: {HEADER_LINE}")
+        if session.output(name) != b"" or session.status(name) != 2:
+            found.append(f"wrote {session.output(name)!r}, exit status {session.status(name)}, want nothing and 2")
+        problems += [f"critical error {code:02X}h: {p}" for p in found]
+    yield "each critical error named by its error number", problems
+
+
 # ----- too little memory -----------------------------------------------------------------------
 
 def memory_tests(emulator, pool, tarvelin):
@@ -297,14 +322,25 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the DOS test programs")
     parser.add_argument("-k", "--only", help="run only the groups whose name matches this regular expression")
+    parser.add_argument("--install", action="store_true",
+                        help="install the emulator package from the lock file first when it is missing (npm ci)")
     options = parser.parse_args()
     if not shutil.which("node"):
         print("node is not installed (Debian package nodejs): the DOSBox-X tests are skipped")
         return SKIPPED
+    if options.install and not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
+        if not shutil.which("npm"):
+            print("npm is not installed (Debian package npm): the DOSBox-X tests are skipped")
+            return SKIPPED
+        installed = subprocess.run(["npm", "ci", "--no-audit", "--no-fund"], cwd=NODE_FOLDER, check=False)
+        if installed.returncode != 0:
+            print("npm ci could not install the emulator package: the DOSBox-X tests fail")
+            return 1
     if not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
         print(f"the npm package emulators is not installed in {NODE_FOLDER} (npm ci there): the DOSBox-X tests are skipped")
         return SKIPPED
-    groups = {"processors": processor_tests, "break keys": break_tests, "memory": memory_tests}
+    groups = {"processors": processor_tests, "break keys": break_tests, "memory": memory_tests,
+              "critical errors": critical_tests}
     results = []
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=4) as pool:
         emulator = Emulator(options.build, scratch)
