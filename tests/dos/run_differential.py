@@ -47,13 +47,14 @@ exit
 
 
 def run_dos(folder):
-    """DIFFCORE's answers to the IN.TXT in the folder, or None when the session did not finish."""
+    """Whether the session finished, and DIFFCORE's answers to the IN.TXT in the folder so far."""
     config = folder / "dosbox.conf"
     config.write_text(dosbox_config(folder))
     environment = dict(os.environ, HOME=str(folder), SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    subprocess.run(["timeout", "280", "dosbox", "-conf", str(config), "-exit"], env=environment,
+    subprocess.run(["timeout", "150", "dosbox", "-conf", str(config), "-exit"], env=environment,
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    return (folder / "OUT.TXT").read_bytes() if (folder / "DONE.TXT").exists() else None
+    out = folder / "OUT.TXT"
+    return (folder / "DONE.TXT").exists(), out.read_bytes() if out.exists() else b""
 
 
 def main():
@@ -79,23 +80,29 @@ def main():
             folders.append(folder)
         with ThreadPoolExecutor(max_workers=SESSIONS) as pool:
             answers = list(pool.map(run_dos, folders))
-    if None in answers:
-        print(f"FAIL {answers.count(None)} of the {SESSIONS} DOSBox sessions did not finish")
-        return 1
-    got = b"".join(answers)
     numeric = sum(line.startswith(b"N") for line in lines)
     print(f"seed {seed}: {numeric} NumericValue texts, {len(lines) - numeric} DecimalText values")
-    got_lines, want_lines = got.split(b"\r\n"), want.split(b"\r\n")
-    differing = [i for i in range(len(lines)) if i >= len(got_lines) or got_lines[i] != want_lines[i]]
-    for i in differing[:SHOWN]:
-        print(f"FAIL line {i + 1} {lines[i]!r}: DOS {got_lines[i] if i < len(got_lines) else None!r}, "
-              f"host {want_lines[i]!r}")
-    if got != want and not differing:
-        print(f"FAIL the DOS output has {len(got)} bytes, the host's {len(want)}")
-        differing = [len(lines)]
-    failed = bool(differing)
-    print(f"{'FAIL' if failed else 'ok  '} 16-bit core agrees with the host's on {len(lines) - len(differing)} "
-          f"of {len(lines)} lines")
+    want_lines = want.split(b"\r\n")
+    problems, agreeing = [], 0
+    for part, (finished, got) in enumerate(answers):
+        first = part * share
+        count = len(lines[first:first + share])
+        got_lines = got.split(b"\r\n")[:-1]
+        if not finished or len(got_lines) != count:
+            problems.append(f"the DOSBox session for lines {first + 1} to {first + count} "
+                            f"{'answered' if finished else 'stopped after'} {len(got_lines)} lines")
+        for i in range(len(got_lines) if not finished else count):
+            if i < len(got_lines) and got_lines[i] == want_lines[first + i]:
+                agreeing += 1
+            else:
+                problems.append(f"line {first + i + 1} {lines[first + i]!r}: DOS "
+                                f"{got_lines[i] if i < len(got_lines) else None!r}, host {want_lines[first + i]!r}")
+    for problem in problems[:SHOWN]:
+        print(f"FAIL {problem}")
+    if len(problems) > SHOWN:
+        print(f"     and {len(problems) - SHOWN} more")
+    failed = bool(problems)
+    print(f"{'FAIL' if failed else 'ok  '} 16-bit core agrees with the host's on {agreeing} of {len(lines)} lines")
     print(f"dos_differential: {1 - failed} passed, {int(failed)} failed")
     return 1 if failed else 0
 

@@ -94,7 +94,7 @@ class Emulator:
             session = Session(json.loads(result_file.read_text())) if result.returncode == 0 and result_file.exists() else None
             if session and session.finished:
                 return session
-            why = "crashed: " + crash_reason(result.stderr) if not session else "did not finish its batch"
+            why = "crashed: " + crash_reason(result) if not session else "did not finish its batch"
             self.notes.append(f"note: the {title} session (attempt {attempt}) {why}")
             if attempt == 2:
                 return session
@@ -114,10 +114,11 @@ def captured(name, command):
     return lines + [b":E" + name]
 
 
-def crash_reason(stderr):
+def crash_reason(result):
     # Node prints the failing source line before the error itself; the error is what tells.
-    lines = [line for line in stderr.decode(errors="replace").splitlines() if re.match(r"\s*(\w*Error|RuntimeError|at )", line)]
-    return " | ".join(lines[:3]) or "no message"
+    lines = [line.strip() for line in result.stderr.decode(errors="replace").splitlines()
+             if re.match(r"\s*(Aborted|\w*Error)", line)]
+    return f"(exit status {result.returncode}) " + (" | ".join(lines[:2]) or "no message")
 
 
 def differ(got, want):
