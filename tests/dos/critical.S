@@ -2,7 +2,8 @@
 // (function 40h, handle 1) into a DOS critical error, as a failing disk or printer would: it
 // raises int 24h with the error code in DI, the first time 00h, then 01h, and so on. When the
 // handler answers Ignore the write comes back as done; any other answer ends the program with
-// status 9. The emulator's own DOS raises no critical errors.
+// status 9. So every code reaches the program's handler, which the emulator's own DOS raised for
+// none of the devices and drives tried.
         .code16
         .section .text.start, "ax"
         .globl  _start

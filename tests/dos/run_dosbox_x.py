@@ -5,14 +5,13 @@ on an 80386 and an 80486, where it must write what the POSIX build writes; with 
 Ctrl+Break pressed during a run; with too little memory; and with DOS critical errors on its
 writes. Each session runs one generated batch file; the host compares the files it left behind.
 
-A session that ends without finishing its batch (the emulator has been seen to crash now and
-then) is run once more, and the output says so; a session that finished is never run again,
-whatever it produced."""
+A session in which the emulator itself crashes (it has been seen to, now and then) is run once
+more, and the output says so; a session that ran to its end, finished or not, is never run
+again, whatever it produced."""
 
 import argparse
 import base64
 import json
-import os
 import re
 import shutil
 import subprocess
@@ -76,11 +75,10 @@ class Emulator:
     def program(self, name):
         return (self.build / name).read_bytes()
 
-    def run(self, title, cputype, programs, batch, keys=None, memsize=16, cycles="max", extra=None):
+    def run(self, title, cputype, programs, batch, keys=None, cycles="max"):
         files = {name: self.program(name) for name in programs}
-        files.update(extra or {})
         lines = [b"@ECHO OFF"] + batch + [b"ECHO done > " + DONE.encode()]
-        job = {"cputype": cputype, "memsize": memsize, "cycles": cycles, "doneFile": DONE,
+        job = {"cputype": cputype, "cycles": cycles, "doneFile": DONE,
                "timeoutMs": SESSION_SECONDS * 1000, "keys": keys,
                "batch": base64.b64encode(b"".join(line + b"\r\n" for line in lines)).decode(),
                "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
@@ -92,12 +90,12 @@ class Emulator:
             result = subprocess.run(["node", str(NODE_FOLDER / "session.js"), str(job_file), str(result_file)],
                                     capture_output=True, timeout=SESSION_SECONDS + 30, check=False)
             session = Session(json.loads(result_file.read_text())) if result.returncode == 0 and result_file.exists() else None
-            if session and session.finished:
+            # Only a crash of the emulator itself is tried again: a batch that did not finish may be
+            # the program's own fault, and so is anything it wrote.
+            if session is not None:
                 return session
-            why = "crashed: " + crash_reason(result) if not session else "did not finish its batch"
-            self.notes.append(f"note: the {title} session (attempt {attempt}) {why}")
-            if attempt == 2:
-                return session
+            self.notes.append(f"note: the {title} session crashed (attempt {attempt}): {crash_reason(result)}")
+        return None
 
 
 def captured(name, command):
@@ -236,8 +234,15 @@ def without_echoes(got, boundaries):
     return rest + got[at:], echoes, misplaced
 
 
-def check_control(session):
+def unpressed(session, presses):
     problems = unfinished(session)
+    if not problems and session.pressed != len(presses):
+        problems.append(f"{session.pressed} of {len(presses)} keys pressed: the run's start was not seen")
+    return problems
+
+
+def check_control(session, key):
+    problems = unpressed(session, [key])
     if problems:
         return problems
     out = session.output("RUN") or b""
@@ -249,7 +254,7 @@ def check_control(session):
 
 
 def check_held_off(session, tarvelin):
-    problems = unfinished(session)
+    problems = unpressed(session, RUN_KEYS)
     if problems:
         return problems
     want, _ = posix_bytes(tarvelin, b"")
@@ -268,13 +273,13 @@ def check_held_off(session, tarvelin):
 
 def break_tests(emulator, pool, tarvelin):
     programs = ["BREAKON.COM", "VECTOR.COM"]
-    controls = {name: pool.submit(emulator.run, f"control {name}", "386", programs + ["CONTROL.COM"],
-                                  break_batch(b"CONTROL"), keys=key_plan([key]), cycles=BREAK_CYCLES)
+    controls = {name: (key, pool.submit(emulator.run, f"control {name}", "386", programs + ["CONTROL.COM"],
+                                        break_batch(b"CONTROL"), keys=key_plan([key]), cycles=BREAK_CYCLES))
                 for name, key in (("Ctrl+C", CTRL_C), ("Ctrl+Break", CTRL_BREAK))}
     run = pool.submit(emulator.run, "break keys", "386", programs + ["TARVELIN.COM"], break_batch(b"TARVELIN"),
                       keys=key_plan(RUN_KEYS), cycles=BREAK_CYCLES)
-    for name, job in controls.items():
-        yield f"{name} stops a program without handlers", check_control(job.result())
+    for name, (key, job) in controls.items():
+        yield f"{name} stops a program without handlers", check_control(job.result(), key)
     yield "Ctrl+C and Ctrl+Break cannot stop a run", check_held_off(run.result(), tarvelin)
 
 

@@ -2,7 +2,7 @@
 // the batch to run and the keys to press while a program runs; writes what drive C holds after
 // the batch as JSON to the file named second. The checks themselves are the caller's.
 //
-// job: {cputype, memsize, cycles, files: {NAME: base64}, batch: base64, doneFile, timeoutMs,
+// job: {cputype, cycles, files: {NAME: base64}, batch: base64, doneFile, timeoutMs,
 //       keys: {afterFile, presses: [[code, ...], ...], gapMs, settleMs}}
 "use strict";
 const fs = require("fs");
@@ -23,7 +23,7 @@ function dosboxConf(job) {
   return `[sdl]
 autolock=false
 [dosbox]
-memsize=${job.memsize || 16}
+memsize=16
 [cpu]
 core=normal
 cputype=${job.cputype}
