@@ -15,6 +15,7 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+sys.dont_write_bytecode = True  # the imports below would leave compiled files in the source tree
 sys.path.insert(0, str(HERE))
 from run_dos_cases import SKIPPED  # noqa: E402
 

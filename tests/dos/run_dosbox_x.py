@@ -21,6 +21,7 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+sys.dont_write_bytecode = True  # the imports below would leave compiled files in the source tree
 NODE_FOLDER = HERE / "node"
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
