@@ -1,0 +1,16 @@
+# The host twin of the differential run's DOS program, and the DOS tests beyond the case table.
+add_executable(dos_differential_host ${CMAKE_CURRENT_SOURCE_DIR}/dos/differential_host.cpp)
+target_include_directories(dos_differential_host PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(dos_differential_host PRIVATE tarvelin_core tarvelin_posix)
+
+if(TARGET tarvelin_com AND NOT TARVELIN_SANITIZE)
+  add_test(NAME dos_differential
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_differential.py ${CMAKE_BINARY_DIR}
+      $<TARGET_FILE:dos_differential_host>)
+  set_tests_properties(dos_differential PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+  # The emulator package is installed into its folder from the lock file, once, when missing.
+  add_test(NAME dosbox_x
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dosbox_x.py ${CMAKE_BINARY_DIR} --install)
+  set_tests_properties(dosbox_x PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()

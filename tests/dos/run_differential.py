@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""The differential run: the 16-bit core (DIFFCORE.COM under DOSBox) and the host's core
+(dos_differential_host) answer the same seeded input lines, NumericValue texts and DecimalText
+values, and must agree byte for byte. A seed is fixed so that every run reads the same lines; set
+TARVELIN_DIFF_SEED for others. The lines are shared out among a few DOSBox sessions running at
+once."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.dont_write_bytecode = True  # the imports below would leave compiled files in the source tree
+sys.path.insert(0, str(HERE))
+from run_dos_cases import SKIPPED  # noqa: E402
+
+SEED = 20050213
+# The lines are shared out among this many DOSBox sessions at once; one alone would take minutes.
+SESSIONS = 5
+SHOWN = 5  # differing lines shown in full
+
+
+def dosbox_config(folder):
+    return f"""[sdl]
+usescancodes=false
+[dosbox]
+memsize=16
+[cpu]
+core=dynamic
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+[autoexec]
+mount c "{folder}"
+c:
+DIFFCORE > OUT.TXT
+ECHO done > DONE.TXT
+exit
+"""
+
+
+def run_dos(folder):
+    """Whether the session finished, and DIFFCORE's answers to the IN.TXT in the folder so far."""
+    config = folder / "dosbox.conf"
+    config.write_text(dosbox_config(folder))
+    environment = dict(os.environ, HOME=str(folder), SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    subprocess.run(["timeout", "150", "dosbox", "-conf", str(config), "-exit"], env=environment,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    out = folder / "OUT.TXT"
+    return (folder / "DONE.TXT").exists(), out.read_bytes() if out.exists() else b""
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("build", help="the folder with DIFFCORE.COM")
+    parser.add_argument("host", help="the host twin, dos_differential_host")
+    options = parser.parse_args()
+    if not shutil.which("dosbox"):
+        print("dosbox is not installed (Debian package dosbox): the differential run is skipped")
+        return SKIPPED
+    seed = os.environ.get("TARVELIN_DIFF_SEED", str(SEED))
+    inputs = subprocess.run([options.host, "generate", seed], capture_output=True, check=True).stdout
+    want = subprocess.run([options.host, "answer"], input=inputs, capture_output=True, check=True).stdout
+    lines = inputs.split(b"\r\n")[:-1]
+    share = -(-len(lines) // SESSIONS)
+    with tempfile.TemporaryDirectory() as scratch:
+        folders = []
+        for part in range(SESSIONS):
+            folder = Path(scratch) / f"c{part}"
+            folder.mkdir()
+            shutil.copy(Path(options.build) / "DIFFCORE.COM", folder / "DIFFCORE.COM")
+            (folder / "IN.TXT").write_bytes(b"".join(line + b"\r\n" for line in lines[part * share:(part + 1) * share]))
+            folders.append(folder)
+        with ThreadPoolExecutor(max_workers=SESSIONS) as pool:
+            answers = list(pool.map(run_dos, folders))
+    numeric = sum(line.startswith(b"N") for line in lines)
+    print(f"seed {seed}: {numeric} NumericValue texts, {len(lines) - numeric} DecimalText values")
+    want_lines = want.split(b"\r\n")
+    problems, agreeing = [], 0
+    for part, (finished, got) in enumerate(answers):
+        first = part * share
+        count = len(lines[first:first + share])
+        got_lines = got.split(b"\r\n")[:-1]
+        if not finished or len(got_lines) != count:
+            problems.append(f"the DOSBox session for lines {first + 1} to {first + count} "
+                            f"{'answered' if finished else 'stopped after'} {len(got_lines)} lines")
+        for i in range(len(got_lines) if not finished else count):
+            if i < len(got_lines) and got_lines[i] == want_lines[first + i]:
+                agreeing += 1
+            else:
+                problems.append(f"line {first + i + 1} {lines[first + i]!r}: DOS "
+                                f"{got_lines[i] if i < len(got_lines) else None!r}, host {want_lines[first + i]!r}")
+    for problem in problems[:SHOWN]:
+        print(f"FAIL {problem}")
+    if len(problems) > SHOWN:
+        print(f"     and {len(problems) - SHOWN} more")
+    failed = bool(problems)
+    print(f"{'FAIL' if failed else 'ok  '} 16-bit core agrees with the host's on {agreeing} of {len(lines)} lines")
+    print(f"dos_differential: {1 - failed} passed, {int(failed)} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
