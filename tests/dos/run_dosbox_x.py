@@ -196,8 +196,9 @@ def processor_tests(emulator, pool, tarvelin):
 
 # ----- the break keys --------------------------------------------------------------------------
 
-# A speed at which a default run lasts a few seconds, so that every key lands during it.
-BREAK_CYCLES = "fixed 3000"
+# A speed at which a default run lasts a few seconds, so that every key lands during it (the
+# run writes its list in well under a second at 3000 cycles).
+BREAK_CYCLES = "fixed 100"
 CONTROL_LINE = b"CONTROL LINE\r\n"
 CONTROL_LINES, CONTROL_COMPLETED = 2000, 3
 RUN_KEYS = (CTRL_C, CTRL_BREAK) * 3
