@@ -34,30 +34,48 @@ Text HeaderLine(const RunState& run) {
                        run.InterfaceName);
 }
 
-// The statement is sized once and filled in place, each piece copied once, because the run
-// builds a thousand of them. One too long for a text ends the run with error 15 when it is
-// sized, as joining its pieces would.
-Text RouteStatement(std::int16_t routeNumber, const Text& interfaceName) {
-    static constexpr unsigned char kKeyword[] = {'R', 'O', 'U', 'T', 'E', ' '};
-    static constexpr unsigned char kThrough[] = {'/', '3', '2', ' ', 'T', 'H', 'R', 'O', 'U', 'G', 'H', '='};
-    constexpr int kShortestHostAddress = 7;
-    // The host address is copied with all its room, whatever its length: what lies beyond its
-    // end stays within the statement and is then covered by the rest.
-    static_assert(kHostAddressRoom <= kShortestHostAddress + static_cast<int>(sizeof kThrough));
-    unsigned char host[kHostAddressRoom];
-    const int hostLength = PutHostAddress(routeNumber, host);
-    Text statement(static_cast<int>(sizeof kKeyword) + hostLength + static_cast<int>(sizeof kThrough) +
-                   interfaceName.Size());
-    unsigned char* out = statement.MutableBytes();
-    __builtin_memcpy(out, kKeyword, sizeof kKeyword);
-    out += sizeof kKeyword;
-    __builtin_memcpy(out, host, sizeof host);
-    out += hostLength;
-    __builtin_memcpy(out, kThrough, sizeof kThrough);
-    out += sizeof kThrough;
-    __builtin_memcpy(out, interfaceName.Bytes(), static_cast<std::size_t>(interfaceName.Size()));
-    return statement;
-}
+// The route statements of a run differ only in their host addresses, and one address from the
+// next mostly in its last digits, so the statement written last is kept and the next address put
+// into it; the statement is joined anew from its pieces only when the address changes length.
+class RouteStatements {
+    // An address has 7 to 14 characters: two overlapping fixed-size copies cover it, and each
+    // compiles to one load and one store.
+    static void CopyAddress(unsigned char* to, const unsigned char* from, int length) {
+        constexpr int kWord = 8;
+        constexpr int kHalfWord = 4;
+        if (length >= kWord) {
+            __builtin_memcpy(to, from, kWord);
+            __builtin_memcpy(to + length - kWord, from + length - kWord, kWord);
+        } else {
+            __builtin_memcpy(to, from, kHalfWord);
+            __builtin_memcpy(to + length - kHalfWord, from + length - kHalfWord, kHalfWord);
+        }
+    }
+
+
+public:
+    explicit RouteStatements(const Text& interfaceName) : interfaceName_(interfaceName) {}
+
+    const Text& Of(std::int16_t routeNumber) {
+        unsigned char host[kHostAddressRoom];
+        const int hostLength = PutHostAddress(routeNumber, host);
+        if (hostLength != hostLength_) {
+            statement_ = Concatenate(kKeyword, Text(host, hostLength), "/32 THROUGH=", interfaceName_);
+            hostLength_ = hostLength;
+            return statement_;
+        }
+        CopyAddress(statement_.MutableBytes() + kKeywordLength, host, hostLength);
+        return statement_;
+    }
+
+private:
+    static constexpr char kKeyword[] = "ROUTE ";
+    static constexpr int kKeywordLength = static_cast<int>(sizeof kKeyword) - 1;
+
+    const Text& interfaceName_;
+    Text statement_;
+    int hostLength_ = 0;
+};
 
 }  // namespace
 
@@ -86,8 +104,9 @@ std::uint8_t RunProgram(const unsigned char* tail, std::size_t length) {
     WriteLine(HeaderLine(run));
     SetPlace(kPlaceRouteStatement);
     const std::int16_t limit = run.RouteCount;
+    RouteStatements statements(run.InterfaceName);
     for (std::int16_t routeNumber = 1; routeNumber <= limit; ++routeNumber) {
-        WriteLine(RouteStatement(routeNumber, run.InterfaceName));
+        WriteLine(statements.Of(routeNumber));
     }
     return run.ExitStatus;
 }
