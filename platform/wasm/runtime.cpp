@@ -29,17 +29,6 @@ void* memset(void* to, int value, std::size_t count) {
     __builtin_memset(to, value, count);
     return to;
 }
-
-int memcmp(const void* a, const void* b, std::size_t count) {
-    const auto* x = static_cast<const unsigned char*>(a);
-    const auto* y = static_cast<const unsigned char*>(b);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (x[i] != y[i]) {
-            return x[i] < y[i] ? -1 : 1;
-        }
-    }
-    return 0;
-}
 }
 
 namespace {
