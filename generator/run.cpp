@@ -34,48 +34,43 @@ Text HeaderLine(const RunState& run) {
                        run.InterfaceName);
 }
 
+constexpr char kKeyword[] = "ROUTE ";
+constexpr int kKeywordLength = static_cast<int>(sizeof kKeyword) - 1;
+
+// An address has 7 to 14 characters: two overlapping fixed-size copies cover it, and each
+// compiles to one load and one store.
+void CopyAddress(unsigned char* to, const unsigned char* from, int length) {
+    constexpr int kWord = 8;
+    constexpr int kHalfWord = 4;
+    if (length >= kWord) {
+        __builtin_memcpy(to, from, kWord);
+        __builtin_memcpy(to + length - kWord, from + length - kWord, kWord);
+    } else {
+        __builtin_memcpy(to, from, kHalfWord);
+        __builtin_memcpy(to + length - kHalfWord, from + length - kHalfWord, kHalfWord);
+    }
+}
+
+// The statement written last, and the length of its host address.
+struct LastStatement {
+    Text text;
+    int hostLength = 0;
+};
+
 // The route statements of a run differ only in their host addresses, and one address from the
 // next mostly in its last digits, so the statement written last is kept and the next address put
 // into it; the statement is joined anew from its pieces only when the address changes length.
-class RouteStatements {
-    // An address has 7 to 14 characters: two overlapping fixed-size copies cover it, and each
-    // compiles to one load and one store.
-    static void CopyAddress(unsigned char* to, const unsigned char* from, int length) {
-        constexpr int kWord = 8;
-        constexpr int kHalfWord = 4;
-        if (length >= kWord) {
-            __builtin_memcpy(to, from, kWord);
-            __builtin_memcpy(to + length - kWord, from + length - kWord, kWord);
-        } else {
-            __builtin_memcpy(to, from, kHalfWord);
-            __builtin_memcpy(to + length - kHalfWord, from + length - kHalfWord, kHalfWord);
-        }
+const Text& RouteStatement(LastStatement& last, std::int16_t routeNumber, const Text& interfaceName) {
+    unsigned char host[kHostAddressRoom];
+    const int hostLength = PutHostAddress(routeNumber, host);
+    if (hostLength == last.hostLength) {
+        CopyAddress(last.text.MutableBytes() + kKeywordLength, host, hostLength);
+    } else {
+        last.text = Concatenate(kKeyword, Text(host, hostLength), "/32 THROUGH=", interfaceName);
+        last.hostLength = hostLength;
     }
-
-
-public:
-    explicit RouteStatements(const Text& interfaceName) : interfaceName_(interfaceName) {}
-
-    const Text& Of(std::int16_t routeNumber) {
-        unsigned char host[kHostAddressRoom];
-        const int hostLength = PutHostAddress(routeNumber, host);
-        if (hostLength != hostLength_) {
-            statement_ = Concatenate(kKeyword, Text(host, hostLength), "/32 THROUGH=", interfaceName_);
-            hostLength_ = hostLength;
-            return statement_;
-        }
-        CopyAddress(statement_.MutableBytes() + kKeywordLength, host, hostLength);
-        return statement_;
-    }
-
-private:
-    static constexpr char kKeyword[] = "ROUTE ";
-    static constexpr int kKeywordLength = static_cast<int>(sizeof kKeyword) - 1;
-
-    const Text& interfaceName_;
-    Text statement_;
-    int hostLength_ = 0;
-};
+    return last.text;
+}
 
 }  // namespace
 
@@ -104,9 +99,9 @@ std::uint8_t RunProgram(const unsigned char* tail, std::size_t length) {
     WriteLine(HeaderLine(run));
     SetPlace(kPlaceRouteStatement);
     const std::int16_t limit = run.RouteCount;
-    RouteStatements statements(run.InterfaceName);
+    LastStatement last;
     for (std::int16_t routeNumber = 1; routeNumber <= limit; ++routeNumber) {
-        WriteLine(statements.Of(routeNumber));
+        WriteLine(RouteStatement(last, routeNumber, run.InterfaceName));
     }
     return run.ExitStatus;
 }
