@@ -34,6 +34,11 @@ enum Place : int {
     kPlaceRouteStatement = 60,
 };
 
+// Room for a command tail that a platform gathers itself (from argv, a Windows command line, a
+// field of the page): one byte more than the longest text. A longer tail is cut to this size
+// after its leading blanks, and the run still sees that it is too long and says so.
+inline constexpr std::size_t kCommandTailRoom = Text::kMaxLength + 1;
+
 // The whole run, from the defaults to the exit status it ends with. The tail is the command line
 // as the platform's entry got it, before any trimming; a tail longer than a text (after its
 // leading blanks) ends the run with error 15.

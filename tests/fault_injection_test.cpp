@@ -60,7 +60,7 @@ Outcome RunInjected(int failAt, bool persistent, Fault fault, int error, char* a
     injection = Injection{true, failAt, persistent, fault, error, 0, {}, {}};
     static char program[] = "tarvelin";
     char* argv[] = {program, argument, nullptr};
-    unsigned char tail[tarvelin::Text::kMaxLength + 1];
+    unsigned char tail[tarvelin::kCommandTailRoom];
     const std::size_t length = platform::posix::JoinArguments(argument == nullptr ? 1 : 2, argv, tail, sizeof tail);
     std::uint8_t status = 0;
     try {

@@ -5,9 +5,7 @@
 
 namespace {
 
-// One byte more than the longest text, as on POSIX: the page cuts a longer tail to this size
-// after its leading blanks, so the run still sees that it is too long and says so.
-unsigned char tail[tarvelin::Text::kMaxLength + 1];
+unsigned char tail[tarvelin::kCommandTailRoom];
 
 }  // namespace
 

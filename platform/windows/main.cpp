@@ -8,8 +8,7 @@
 
 namespace {
 
-// One byte more than the longest text: a tail that fills it is too long, and the run says so.
-unsigned char tail[tarvelin::Text::kMaxLength + 1];
+unsigned char tail[tarvelin::kCommandTailRoom];
 
 }  // namespace
 
