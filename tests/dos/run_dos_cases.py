@@ -15,7 +15,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
 from cases import CASES  # noqa: E402
-from run_cases import check  # noqa: E402
+from run_cases import check, print_results  # noqa: E402
 
 # A DOS command tail holds at most 126 characters after the program name's blank.
 MAX_TAIL = 126
@@ -178,12 +178,7 @@ def main():
         old = (out / "OLDDOS.OUT").read_bytes() if (out / "OLDDOS.OUT").exists() else None
         results.append(("old DOS refused", [] if old == b"No DOS 2.0+" and read_status(out / "OLDDOS.ST") == 0
                                             else [f"printed {old!r}, status {read_status(out / 'OLDDOS.ST')}"]))
-    failed = 0
-    for name, problems in results:
-        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
-        for problem in problems:
-            print(f"     {problem}")
-        failed += bool(problems)
+    failed = print_results(results)
     print(f"dos: {len(results) - failed} passed, {failed} failed")
     return 1 if failed else 0
 

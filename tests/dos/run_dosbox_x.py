@@ -26,6 +26,7 @@ NODE_FOLDER = HERE / "node"
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
 from cases import CASES  # noqa: E402
+from run_cases import print_results  # noqa: E402
 from run_dos_cases import fits_dos, screen_problems  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
@@ -358,12 +359,7 @@ def main():
             results += list(group(emulator, pool, str(Path(options.build) / "tarvelin")))
     for note in emulator.notes:
         print(note)
-    failed = 0
-    for name, problems in results:
-        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
-        for problem in problems:
-            print(f"     {problem}")
-        failed += bool(problems)
+    failed = print_results(results)
     print(f"dosbox-x: {len(results) - failed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -108,6 +108,16 @@ def check(case, stdout, status, stderr):
     return problems
 
 
+def print_results(results):
+    """Prints each (name, problems) result, ok or FAIL with its problems; returns how many failed.
+    Every runner of the case table reports this way."""
+    for name, problems in results:
+        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
+        for problem in problems:
+            print(f"     {problem}")
+    return sum(bool(problems) for _, problems in results)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("program", help="the built tarvelin")
@@ -122,13 +132,7 @@ def main():
         selected = [c for c in selected if not c.data_limit]
         for c in limited:
             print(f"skip {c.name} (no memory limit in this build)")
-    failed = 0
-    for case in selected:
-        problems = check(case, *run_posix(options.program, case))
-        print(f"{'ok  ' if not problems else 'FAIL'} {case.name}")
-        for problem in problems:
-            print(f"     {problem}")
-        failed += bool(problems)
+    failed = print_results([(case.name, check(case, *run_posix(options.program, case))) for case in selected])
     print(f"end-to-end: {len(selected) - failed} passed, {failed} failed")
     return 1 if failed or not selected else 0
 

@@ -22,7 +22,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
 from cases import CASES, WINDOWS_DIFFERENCES, Golden, Routes, case  # noqa: E402
-from run_cases import check  # noqa: E402
+from run_cases import check, print_results  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
 STAND_IN = b"\xfe"  # what the program makes of a character code page 437 lacks
@@ -308,12 +308,7 @@ def main():
                 results.append(("two write requests per line", write_requests(wine, program, scratch)))
                 results.append(("the program's own runtime", own_runtime(wine, launcher.parent / "runtime_test.exe",
                                                                           scratch)))
-    failed = 0
-    for name, problems in results:
-        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
-        for problem in problems:
-            print(f"     {problem}")
-        failed += bool(problems)
+    failed = print_results(results)
     for name, reasons in not_shown:
         print(f"not shown {name}")
         for reason in reasons:
