@@ -24,11 +24,15 @@ fi
 cmake --preset ci -S "$root" >/dev/null
 cmake --build "$build" --target tarvelin floor textops_bench >/dev/null
 
-tarvelin=$build/tarvelin
-floor=$build/bench/floor
 awk_line='BEGIN { printf "; Creating 1000 routes for interface LAN\r\n"; for (n = 1; n <= 1000; n++) printf "ROUTE 10.%d.%d.%d/32 THROUGH=LAN\r\n", int(n / 65536) % 256, int(n / 256) % 256, n % 256 }'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Both programs as they are installed: stripped, as the package ships them (the build's debug
+# information alone makes a run measurably slower to start).
+tarvelin=$work/tarvelin
+floor=$work/floor
+strip -o "$tarvelin" "$build/tarvelin"
+strip -o "$floor" "$build/bench/floor"
 printf '%s\n' "$awk_line" >"$work/routes.awk"
 names=(tarvelin floor awk)
 commands=("$tarvelin" "$floor" "awk -f $work/routes.awk")
