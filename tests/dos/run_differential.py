@@ -17,7 +17,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.dont_write_bytecode = True  # the imports below would leave compiled files in the source tree
 sys.path.insert(0, str(HERE))
-from run_dos_cases import SKIPPED  # noqa: E402
+from run_dos_cases import SKIPPED, dosbox_config  # noqa: E402
 
 SEED = 20050213
 # The lines are shared out among this many DOSBox sessions at once; one alone would take minutes.
@@ -25,32 +25,12 @@ SESSIONS = 5
 SHOWN = 5  # differing lines shown in full
 
 
-def dosbox_config(folder):
-    return f"""[sdl]
-usescancodes=false
-[dosbox]
-memsize=16
-[cpu]
-core=dynamic
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-[autoexec]
-mount c "{folder}"
-c:
-DIFFCORE > OUT.TXT
-ECHO done > DONE.TXT
-exit
-"""
-
-
 def run_dos(folder):
     """Whether the session finished, and DIFFCORE's answers to the IN.TXT in the folder so far."""
     config = folder / "dosbox.conf"
-    config.write_text(dosbox_config(folder))
+    # The dynamic core: the differential run is long, and the old processors are another test's.
+    config.write_text(dosbox_config([f'mount c "{folder}"', "c:", "DIFFCORE > OUT.TXT", "ECHO done > DONE.TXT"],
+                                    core="dynamic"))
     environment = dict(os.environ, HOME=str(folder), SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     subprocess.run(["timeout", "150", "dosbox", "-conf", str(config), "-exit"], env=environment,
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)

@@ -30,13 +30,15 @@ def fits_dos(case):
     return case.output in ("pipe", "file") and len(tail) + 1 <= MAX_TAIL and not (set(tail) & UNSAFE)
 
 
-def dosbox_config(folder, drive_d):
+def dosbox_config(commands, core="normal"):
+    """A headless DOSBox session that carries out the autoexec commands and exits."""
+    autoexec = "".join(command + "\n" for command in commands)
     return f"""[sdl]
 usescancodes=false
 [dosbox]
 memsize=16
 [cpu]
-core=normal
+core={core}
 cycles=max
 [mixer]
 nosound=true
@@ -44,11 +46,7 @@ nosound=true
 pcspeaker=false
 tandy=off
 [autoexec]
-mount c "{folder}"
-mount d "{drive_d}" -t cdrom
-c:
-call RUN.BAT
-exit
+{autoexec}exit
 """
 
 
@@ -136,7 +134,7 @@ def main():
             shutil.copy(Path(options.build) / program, folder / program)
         (folder / "RUN.BAT").write_bytes(batch_for(cases))
         config = Path(scratch) / "dosbox.conf"
-        config.write_text(dosbox_config(folder, drive_d))
+        config.write_text(dosbox_config([f'mount c "{folder}"', f'mount d "{drive_d}" -t cdrom', "c:", "call RUN.BAT"]))
         environment = dict(os.environ, HOME=scratch, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(["timeout", "300", "dosbox", "-conf", str(config), "-exit"], env=environment,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
