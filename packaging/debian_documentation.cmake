@@ -1,5 +1,6 @@
 # Runs inside CPack after the install into its staging folder, before the Debian package is made:
-# the copyright file and the changelogs beside the documentation, documentation and manual page
+# the copyright file and the changelogs beside the documentation, the web page's doc-base entry,
+# documentation and manual page
 # compressed as Debian wants them (gzip -9n: no name, no time stamp), and the program stripped
 # of the sections that only tell how it was built.
 cmake_policy(VERSION 3.25)
@@ -12,18 +13,25 @@ if(NOT EXISTS "${root}/bin/tarvelin")
 endif()
 set(doc "${root}/${CPACK_TARVELIN_DOCDIR}")
 file(COPY "${CPACK_TARVELIN_PACKAGING_DIR}/copyright" DESTINATION "${doc}")
+# The web page lies with the documentation, and Debian's documentation indexes learn of it from
+# a doc-base file.
+if(EXISTS "${doc}/tarvelin.html")
+  file(MAKE_DIRECTORY "${root}/share/doc-base")
+  file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/doc-base" "${root}/share/doc-base/tarvelin")
+endif()
 # A package whose version has a Debian revision keeps its own changelog apart from upstream's.
 file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/changelog" "${doc}/changelog.Debian")
 execute_process(
   COMMAND "${CPACK_TARVELIN_STRIP}" --remove-section=.comment --remove-section=.note "${root}/bin/tarvelin"
   COMMAND_ERROR_IS_FATAL ANY)
 
-# Debian compresses documentation above 4 kB, and changelogs and manual pages always.
+# Debian compresses documentation above 4 kB, and changelogs and manual pages always; but not a
+# web page, which a browser must open as it is.
 file(GLOB documents "${doc}/*")
 foreach(file IN LISTS documents)
   file(SIZE "${file}" size)
   get_filename_component(name "${file}" NAME)
-  if(name MATCHES "^changelog" OR (size GREATER 4096 AND NOT name STREQUAL "copyright"))
+  if(name MATCHES "^changelog" OR (size GREATER 4096 AND NOT name MATCHES "^copyright$|[.]html$"))
     list(APPEND compress "${file}")
   endif()
 endforeach()

@@ -26,7 +26,12 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   include(${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
   # Files only: cmake -E tar adds a folder with all it holds, in the file system's order again.
   file(GLOB_RECURSE members RELATIVE "${tree}" LIST_DIRECTORIES false "${tree}/*")
+  # Sorted as dpkg-deb sorts, folder by folder ("doc/x" before "doc-base"): the separator is
+  # made to sort below every character a name can hold.
+  string(ASCII 1 below_every_character)
+  list(TRANSFORM members REPLACE "/" "${below_every_character}")
   list(SORT members)
+  list(TRANSFORM members REPLACE "${below_every_character}" "/")
   list(JOIN members "\n" member_list)
   file(WRITE "${tree}.list" "${member_list}\n")
   if(CPACK_GENERATOR STREQUAL "ZIP")

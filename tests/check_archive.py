@@ -4,7 +4,8 @@
 Usage: check_archive.py EPOCH ARCHIVE
 ARCHIVE is a .zip, a .tar.gz or "-" for a tar on standard input (dpkg-deb --fsys-tarfile).
 Every member must be owned by root/root, carry the time EPOCH, have mode 0755 (folders,
-programs) or 0644, and the members must come in sorted order. Prints the member names, one a
+programs), 0644 or, for a symbolic link, 0777, and the members must come sorted folder by
+folder. Prints the member names, one a
 line; prints each fault and exits 1 if there is one.
 """
 import struct
@@ -43,30 +44,34 @@ def zip_members(path, epoch):
             owner = zip_owner(fields[ZIP_UNIX_OWNER]) if ZIP_UNIX_OWNER in fields else None
             utc = struct.unpack("<I", fields[ZIP_TIMES][1:5])[0] if ZIP_TIMES in fields else epoch
             stamp_ok = info.date_time == dos_time and utc == epoch
-            yield info.filename, (info.external_attr >> 16) & 0o7777, owner == (0, 0), stamp_ok, info.is_dir()
+            kind = "dir" if info.is_dir() else "file"
+            yield info.filename, (info.external_attr >> 16) & 0o7777, owner == (0, 0), stamp_ok, kind
 
 
 def tar_members(path, epoch):
     with (tarfile.open(fileobj=sys.stdin.buffer, mode="r|") if path == "-" else tarfile.open(path)) as archive:
         for member in archive:
             owner_ok = (member.uid, member.gid) == (0, 0) and member.uname in ("root", "") and member.gname in ("root", "")
-            yield member.name, member.mode, owner_ok, member.mtime == epoch, member.isdir()
+            kind = "dir" if member.isdir() else "link" if member.issym() else "file"
+            yield member.name, member.mode, owner_ok, member.mtime == epoch, kind
 
 
 def main():
     epoch, path = int(sys.argv[1]), sys.argv[2]
     members = zip_members(path, epoch) if path.endswith(".zip") else tar_members(path, epoch)
     faults, names = [], []
-    for name, mode, owner_ok, stamp_ok, is_dir in members:
+    allowed_modes = {"dir": (0o755,), "link": (0o777,), "file": (0o755, 0o644)}
+    for name, mode, owner_ok, stamp_ok, kind in members:
         names.append(name)
-        allowed = (0o755,) if is_dir else (0o755, 0o644)
+        allowed = allowed_modes[kind]
         if mode not in allowed:
             faults.append(f"{name}: mode {mode:04o}")
         if not owner_ok:
             faults.append(f"{name}: not owned by root/root")
         if not stamp_ok:
             faults.append(f"{name}: time stamp is not the commit's ({epoch})")
-    if names != sorted(names):
+    # Folder by folder, as dpkg-deb sorts: "doc/x" comes before "doc-base".
+    if names != sorted(names, key=lambda name: name.split("/")):
         faults.append("members are not in sorted order: " + " ".join(names))
     if not names:
         faults.append("the archive is empty")

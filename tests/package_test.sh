@@ -105,6 +105,7 @@ for file in "$doc"/*; do
   case $file in
     */copyright) ;;
     *.gz) gzip -t "$file" ;;
+    */tarvelin.html) ;;
     *) [ "$(stat -c %s "$file")" -le 4096 ] || fail "$file is above 4 kB and not compressed" ;;
   esac
 done
@@ -115,18 +116,15 @@ if [ -e "$build/TARVELIN.COM" ]; then
 fi
 page=$(find "$build" -name tarvelin.html -not -path '*/_CPack_Packages/*' -print -quit)
 if [ -n "$page" ]; then
-  cmp "$page" "$work/root/usr/share/tarvelin/tarvelin.html"
+  # The page lies with the documentation, uncompressed, and is found beside TARVELIN.COM too.
+  cmp "$page" "$doc/tarvelin.html"
+  link=$work/root/usr/share/tarvelin/tarvelin.html
+  [ -L "$link" ] || fail "the package has no link to the page in usr/share/tarvelin"
+  [ "$(readlink "$link")" = ../doc/tarvelin/tarvelin.html ] || fail "usr/share/tarvelin/tarvelin.html links to $(readlink "$link")"
+  cmp "$page" "$link"
 fi
 ! grep -q 'lintian/overrides' "$deb.members" || fail "the package carries lintian overrides"
 tags=$(lintian -EvIL +pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: ' | grep -v '^N: ' || true)
-# lintian takes every .html file for documentation, and the web page is a program for copying
-# to another machine, beside TARVELIN.COM; that one informational tag, for that one file, is
-# shown and let pass. Any other tag fails.
-page_tag='I: tarvelin: package-contains-documentation-outside-usr-share-doc [usr/share/tarvelin/tarvelin.html]'
-if grep -qxF "$page_tag" <<<"$tags"; then
-  echo "lintian: $page_tag (the web page is no documentation)"
-  tags=$(grep -vxF "$page_tag" <<<"$tags" || true)
-fi
 [ -z "$tags" ] || fail "lintian -EvIL +pedantic finds tags in $(basename "$deb"):"$'\n'"$tags"
 
 # Every piece of the toolchain's libraries that the linker copied into a program must match a
@@ -192,6 +190,7 @@ installed_by_test=yes
   fail "apt could not install the package:"$'\n'"$(cat "$work/apt.log")"
 [ "$(command -v tarvelin)" = /usr/bin/tarvelin ] || fail "after the install, tarvelin is $(command -v tarvelin)"
 cmp "$golden" <(tarvelin)
+[ -z "$page" ] || cmp "$page" /usr/share/tarvelin/tarvelin.html
 manual=$(MANROFFOPT=-ww MANWIDTH=80 man -P cat tarvelin 2>"$work/man.err") || fail "man tarvelin failed: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man tarvelin warns:"$'\n'"$(cat "$work/man.err")"
 grep -q 'tarvelin - write a list of test routes' <<<"$manual" || fail "man tarvelin shows no NAME section"
