@@ -1,8 +1,7 @@
 # Runs inside CPack after the install into its staging folder, before the Debian package is made:
 # the copyright file and the changelogs beside the documentation, the web page's doc-base entry,
-# documentation and manual page
-# compressed as Debian wants them (gzip -9n: no name, no time stamp), and the program stripped
-# of the sections that only tell how it was built.
+# documentation and manual page compressed as Debian wants them (gzip -9n: no name, no time
+# stamp), and the program stripped of the sections that only tell how it was built.
 cmake_policy(VERSION 3.25)
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()

@@ -5,8 +5,7 @@ Usage: check_archive.py EPOCH ARCHIVE
 ARCHIVE is a .zip, a .tar.gz or "-" for a tar on standard input (dpkg-deb --fsys-tarfile).
 Every member must be owned by root/root, carry the time EPOCH, have mode 0755 (folders,
 programs), 0644 or, for a symbolic link, 0777, and the members must come sorted folder by
-folder. Prints the member names, one a
-line; prints each fault and exits 1 if there is one.
+folder. Prints the member names, one a line; prints each fault and exits 1 if there is one.
 """
 import struct
 import sys

@@ -5,7 +5,8 @@
 # - cpack, run twice, makes the same bytes for the Debian package, the source tarball and (when
 #   tarvelin.exe was built) the Windows zip, whose members are sorted, root/root, 0755 or 0644
 #   and stamped with the last commit's time; the checksums are printed;
-# - the Debian package has a Debian revision, its documentation as Debian wants it, a copyright
+# - the Debian package has a Debian revision, its documentation as Debian wants it (the web page
+#   uncompressed among it, and linked from share/tarvelin beside TARVELIN.COM), a copyright
 #   file that names every piece of the toolchain's libraries linked into the program, and lintian
 #   -EvIL +pedantic finds no tag at all in it, with no override;
 # - the source tarball holds exactly the files git tracks;
