@@ -8,7 +8,7 @@ root=$1
 build=$2
 cd "$root"
 status=0
-for source in textops/*.cpp generator/*.cpp platform/posix/*.cpp; do
+for source in textops/*.cpp generator/*.cpp platform/*.cpp platform/posix/*.cpp; do
   clang-tidy -p "$build" --quiet "$source" 2>/dev/null || status=1
 done
 for source in platform/dos/*.cpp; do

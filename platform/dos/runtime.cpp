@@ -1,14 +1,14 @@
 // What the compiler and the core expect of a C++ runtime, for a program that has none: memory
-// copies, 64-bit division (a 386 divides at most 64 by 32 bits), and new and delete over the
-// free part of the segment.
+// copies, 64-bit division (a 386 divides at most 64 by 32 bits), and the heap under new and
+// delete in the free part of the segment.
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
-// The names below are the ones the compiler, the linker script and the core call for, reserved
-// for the implementation because this file is the implementation here; the core allocates only
-// with new (std::nothrow), so no throwing operator new is defined to pair with delete.
-// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)
+#include "platform/allocation.h"
+
+// The names below are the ones the compiler and the linker script call for, reserved for the
+// implementation because this file is the implementation here.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 extern "C" {
 extern unsigned char __heap_start[];
@@ -165,7 +165,11 @@ void PrepareHeap() {
     heapReady = true;
 }
 
-void* Allocate(std::size_t count) {
+}  // namespace
+
+namespace platform {
+
+void* Allocate(std::size_t count) noexcept {
     if (!heapReady) {
         PrepareHeap();
     }
@@ -189,7 +193,7 @@ void* Allocate(std::size_t count) {
     return nullptr;
 }
 
-void Release(void* p) {
+void Release(void* p) noexcept {
     if (p == nullptr) {
         return;
     }
@@ -215,16 +219,5 @@ void Release(void* p) {
     }
 }
 
-}  // namespace
-
-void* operator new(std::size_t count, const std::nothrow_t& /*unused*/) noexcept { return Allocate(count); }
-void* operator new[](std::size_t count, const std::nothrow_t& /*unused*/) noexcept { return Allocate(count); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t /*unused*/) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t /*unused*/) noexcept { Release(p); }
-
-namespace std {
-const nothrow_t nothrow{};
-}  // namespace std
-// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)
+}  // namespace platform
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)

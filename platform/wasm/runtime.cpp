@@ -1,14 +1,14 @@
 // What the compiler and the core expect of a C++ runtime, for a module that has none: the
-// memory functions (bulk-memory instructions do the work), and new and delete over a heap at the
-// top of linear memory that grows the memory when it runs out.
+// memory functions (bulk-memory instructions do the work), and the heap under new and delete at
+// the top of linear memory, which grows the memory when it runs out.
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
-// The names below are the ones the compiler and the core call for, reserved for the
-// implementation because this file is the implementation here; the core allocates only with
-// new (std::nothrow), so no throwing operator new is defined to pair with delete.
-// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)
+#include "platform/allocation.h"
+
+// The names below are the ones the compiler calls for, reserved for the implementation because
+// this file is the implementation here.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 extern "C" {
 // Where the linker puts the end of the stack and the static data: the heap starts here.
@@ -77,7 +77,11 @@ bool MakeRoom(std::size_t size) {
     return true;
 }
 
-void* Allocate(std::size_t count) {
+}  // namespace
+
+namespace platform {
+
+void* Allocate(std::size_t count) noexcept {
     if (count > kLargestRequest) {
         return nullptr;
     }
@@ -98,7 +102,7 @@ void* Allocate(std::size_t count) {
     return block + kHeader;
 }
 
-void Release(void* p) {
+void Release(void* p) noexcept {
     if (p == nullptr) {
         return;
     }
@@ -108,16 +112,5 @@ void Release(void* p) {
     freeBlocks[sizeClass] = freed;
 }
 
-}  // namespace
-
-void* operator new(std::size_t count, const std::nothrow_t& /*unused*/) noexcept { return Allocate(count); }
-void* operator new[](std::size_t count, const std::nothrow_t& /*unused*/) noexcept { return Allocate(count); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t /*unused*/) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t /*unused*/) noexcept { Release(p); }
-
-namespace std {
-const nothrow_t nothrow{};
-}  // namespace std
-// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)
+}  // namespace platform
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)

@@ -1,8 +1,8 @@
 // What the compiler and the core expect of a C++ runtime, for a program linked without one: the
-// memory functions and the nothrow new and delete that the freestanding check lets the core
-// call, new and delete over the process heap.
+// memory functions, and the process heap under new and delete.
 #include <cstddef>
-#include <new>
+
+#include "platform/allocation.h"
 
 // The heap's three kernel32 functions, declared here: <windows.h> would bring along the C
 // library's own declarations of the functions this file defines.
@@ -12,11 +12,10 @@ __declspec(dllimport) void* __stdcall HeapAlloc(void* heap, unsigned long flags,
 __declspec(dllimport) int __stdcall HeapFree(void* heap, unsigned long flags, void* memory);
 }
 
-// The names below are the ones the compiler and the core call for, reserved for the
-// implementation because this file is the implementation here; the core allocates only with
-// new (std::nothrow), so no throwing operator new is defined to pair with delete. The string
-// instructions keep the compiler from seeing a copy loop and calling memcpy for it.
-// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)
+// The names below are the ones the compiler calls for, reserved for the implementation because
+// this file is the implementation here. The string instructions keep the compiler from seeing a
+// copy loop and calling memcpy for it.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 extern "C" {
 
@@ -57,27 +56,16 @@ int memcmp(const void* a, const void* b, std::size_t count) {
 }
 }
 
-namespace {
+namespace platform {
 
-void* Allocate(std::size_t count) { return HeapAlloc(GetProcessHeap(), 0, count); }
+void* Allocate(std::size_t count) noexcept { return HeapAlloc(GetProcessHeap(), 0, count); }
 
 // HeapFree leaves a null pointer undefined, where delete must take it.
-void Release(void* p) {
+void Release(void* p) noexcept {
     if (p != nullptr) {
         (void)HeapFree(GetProcessHeap(), 0, p);
     }
 }
 
-}  // namespace
-
-void* operator new(std::size_t count, const std::nothrow_t& /*unused*/) noexcept { return Allocate(count); }
-void* operator new[](std::size_t count, const std::nothrow_t& /*unused*/) noexcept { return Allocate(count); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t /*unused*/) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t /*unused*/) noexcept { Release(p); }
-
-namespace std {
-const nothrow_t nothrow{};
-}  // namespace std
-// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl54-cpp,cert-dcl58-cpp)
+}  // namespace platform
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
