@@ -8,10 +8,6 @@
 
 namespace platform::windows {
 
-// The byte that stands for a character code page 437 cannot hold: the black square, which is
-// visible, is no "?" (that would ask for the help screen) and no control character.
-inline constexpr unsigned char kStandIn = 0xFE;
-
 // The command tail of a UTF-16 command line (NUL-terminated, as GetCommandLineW gives it) in
 // code page 437: the program name skipped as the C runtime reads it (a quote toggles quoting; the
 // name ends at the first blank or tab outside quotes), then the blanks and tabs after it, and the

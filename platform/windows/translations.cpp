@@ -1,33 +1,12 @@
 // The Windows layer's translations that need nothing of Windows: the command line into a DOS
 // command tail, and Windows error codes into the refused-write numbers.
+#include "platform/code_page_437.h"
 #include "platform/refusals.h"
 #include "platform/windows/layer.h"
 
 namespace platform::windows {
 namespace {
 
-// The characters of code page 437 from 80h on, in byte order. The bytes below 80h are the same
-// code points (controls included, as Windows maps them), so they need no table.
-constexpr char16_t kUpperHalf[128] = {
-    u'\u00C7', u'\u00FC', u'\u00E9', u'\u00E2', u'\u00E4', u'\u00E0', u'\u00E5', u'\u00E7',  // 80h
-    u'\u00EA', u'\u00EB', u'\u00E8', u'\u00EF', u'\u00EE', u'\u00EC', u'\u00C4', u'\u00C5',
-    u'\u00C9', u'\u00E6', u'\u00C6', u'\u00F4', u'\u00F6', u'\u00F2', u'\u00FB', u'\u00F9',  // 90h
-    u'\u00FF', u'\u00D6', u'\u00DC', u'\u00A2', u'\u00A3', u'\u00A5', u'\u20A7', u'\u0192',
-    u'\u00E1', u'\u00ED', u'\u00F3', u'\u00FA', u'\u00F1', u'\u00D1', u'\u00AA', u'\u00BA',  // A0h
-    u'\u00BF', u'\u2310', u'\u00AC', u'\u00BD', u'\u00BC', u'\u00A1', u'\u00AB', u'\u00BB',
-    u'\u2591', u'\u2592', u'\u2593', u'\u2502', u'\u2524', u'\u2561', u'\u2562', u'\u2556',  // B0h
-    u'\u2555', u'\u2563', u'\u2551', u'\u2557', u'\u255D', u'\u255C', u'\u255B', u'\u2510',
-    u'\u2514', u'\u2534', u'\u252C', u'\u251C', u'\u2500', u'\u253C', u'\u255E', u'\u255F',  // C0h
-    u'\u255A', u'\u2554', u'\u2569', u'\u2566', u'\u2560', u'\u2550', u'\u256C', u'\u2567',
-    u'\u2568', u'\u2564', u'\u2565', u'\u2559', u'\u2558', u'\u2552', u'\u2553', u'\u256B',  // D0h
-    u'\u256A', u'\u2518', u'\u250C', u'\u2588', u'\u2584', u'\u258C', u'\u2590', u'\u2580',
-    u'\u03B1', u'\u00DF', u'\u0393', u'\u03C0', u'\u03A3', u'\u03C3', u'\u00B5', u'\u03C4',  // E0h
-    u'\u03A6', u'\u0398', u'\u03A9', u'\u03B4', u'\u221E', u'\u03C6', u'\u03B5', u'\u2229',
-    u'\u2261', u'\u00B1', u'\u2265', u'\u2264', u'\u2320', u'\u2321', u'\u00F7', u'\u2248',  // F0h
-    u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
-};
-
-constexpr char16_t kAsciiEnd = 0x80;
 constexpr unsigned kFirstHighSurrogate = 0xD800;
 constexpr unsigned kFirstLowSurrogate = 0xDC00;
 constexpr unsigned kPastLowSurrogates = 0xE000;
@@ -37,20 +16,6 @@ bool SeparatesProgramName(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsHighSurrogate(char16_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
 
 bool IsLowSurrogate(char16_t c) { return c >= kFirstLowSurrogate && c < kPastLowSurrogates; }
-
-// Only exact matches count: Windows' best-fit mapping would turn letters the code page lacks
-// into look-alikes, and some of those into "?".
-unsigned char Cp437Byte(char16_t c) {
-    if (c < kAsciiEnd) {
-        return static_cast<unsigned char>(c);
-    }
-    for (unsigned i = 0; i < sizeof kUpperHalf / sizeof kUpperHalf[0]; ++i) {
-        if (kUpperHalf[i] == c) {
-            return static_cast<unsigned char>(kAsciiEnd + i);
-        }
-    }
-    return kStandIn;
-}
 
 const char16_t* PastProgramName(const char16_t* line) {
     bool quoted = false;
@@ -74,7 +39,7 @@ std::size_t TailFromCommandLine(const char16_t* line, unsigned char* tail, std::
     for (const char16_t* c = PastProgramName(line); *c != 0 && length < capacity; ++c) {
         // A character beyond the first 65,536 is one stand-in, not two.
         const bool pair = IsHighSurrogate(c[0]) && IsLowSurrogate(c[1]);
-        tail[length++] = pair ? kStandIn : Cp437Byte(*c);
+        tail[length++] = pair ? kStandIn : CodePage437Byte(*c);
         if (pair) {
             ++c;
         }
