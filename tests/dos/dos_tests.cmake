@@ -14,3 +14,12 @@ if(TARGET tarvelin_com AND NOT TARVELIN_SANITIZE)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dosbox_x.py ${CMAKE_BINARY_DIR} --install)
   set_tests_properties(dosbox_x PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+
+# The DOS program under a real DOS kernel: the shared FreeDOS floppy, copied for every boot of it
+# under QEMU.
+if(TARGET tarvelin_com AND NOT TARVELIN_SANITIZE)
+  add_test(NAME freedos
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_freedos.py ${CMAKE_BINARY_DIR}
+      ${CMAKE_SOURCE_DIR}/../shared/testdata/freedos/freedos-boot-1440k.img)
+  set_tests_properties(freedos PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+endif()
