@@ -8,6 +8,8 @@ if(TARGET tarvelin_exe)
   list(APPEND CPACK_GENERATOR ZIP)
   set(CPACK_TARVELIN_ZIP_CONFIG ${CMAKE_SOURCE_DIR}/platform/windows/package_zip.cmake)
 endif()
+# The FreeDOS package too, when TARVELIN.COM is built (freedos.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/freedos.cmake)
 set(CPACK_PACKAGE_NAME tarvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The TARVELIN developers <tarvelin@packages.invalid>")

@@ -57,7 +57,7 @@ def tar_members(path, epoch):
 
 def main():
     epoch, path = int(sys.argv[1]), sys.argv[2]
-    members = zip_members(path, epoch) if path.endswith(".zip") else tar_members(path, epoch)
+    members = zip_members(path, epoch) if path.lower().endswith(".zip") else tar_members(path, epoch)
     faults, names = [], []
     allowed_modes = {"dir": (0o755,), "link": (0o777,), "file": (0o755, 0o644)}
     for name, mode, owner_ok, stamp_ok, kind in members:

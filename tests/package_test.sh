@@ -68,7 +68,7 @@ make_packages() {
     (cd "$1" && "${packager[@]}" cpack --config "$config" -B "$1" >"$1/cpack.log" 2>&1) ||
       fail "cpack --config $config failed:"$'\n'"$(cat "$1/cpack.log")"
   done
-  (cd "$1" && shopt -s nullglob && sha256sum -- *.deb *.zip *.tar.gz) >"$1.sums"
+  (cd "$1" && shopt -s nullglob && sha256sum -- *.deb *.zip *.ZIP *.tar.gz) >"$1.sums"
 }
 make_packages "$work/first"
 make_packages "$work/second"
@@ -79,7 +79,7 @@ packages=$work/first
 
 deb=$(ls "$packages"/tarvelin_*.deb)
 tarball=$(ls "$packages"/tarvelin-*.tar.gz)
-for archive in "$tarball" "$packages"/*.zip; do
+for archive in "$tarball" "$packages"/*.zip "$packages"/*.ZIP; do
   [ -e "$archive" ] || continue
   python3 "$check_archive" "$epoch" "$archive" >"$archive.members"
 done
@@ -175,6 +175,37 @@ if [ -e "$build/windows/tarvelin.exe" ]; then
   done
   [ -e "$build/windows/tarvelin.exe.map" ] || fail "the link of tarvelin.exe wrote no map"
   check_static_pieces "$build/windows/tarvelin.exe.map" tarvelin.exe
+fi
+
+# The FreeDOS package, when TARVELIN.COM was built: its layout, 8.3 names, DOS text files, the
+# program itself and, in SOURCES.ZIP (reproducible like the rest), exactly the tracked files.
+if [ -e "$build/TARVELIN.COM" ]; then
+  freedos=$packages/TARVELIN.ZIP
+  [ -e "$freedos" ] || fail "TARVELIN.COM was built, but cpack made no TARVELIN.ZIP"
+  want=$'APPINFO/TARVELIN.LSM\nBIN/TARVELIN.COM\nDOC/TARVELIN/LICENSE.TXT\nDOC/TARVELIN/README.TXT\nSOURCE/TARVELIN/SOURCES.ZIP'
+  [ "$(cat "$freedos.members")" = "$want" ] || fail "TARVELIN.ZIP holds"$'\n'"$(cat "$freedos.members")"
+  ! grep -vE '^([A-Z0-9_]{1,8}/)*[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$' "$freedos.members" || fail "TARVELIN.ZIP has names that are not 8.3"
+  python3 -c "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])" "$freedos" "$work/freedos"
+  cmp "$build/TARVELIN.COM" "$work/freedos/BIN/TARVELIN.COM"
+  python3 - "$work/freedos" "$root" <<'PYTHON' || fail "TARVELIN.ZIP's text files are not what they should be"
+import re, sys
+from pathlib import Path
+sys.path.insert(0, sys.argv[2] + "/packaging")
+from dos_text import dos_text
+unpacked, root = Path(sys.argv[1]), Path(sys.argv[2])
+lsm = (unpacked / "APPINFO/TARVELIN.LSM").read_bytes()
+fields = [line.split(b":")[0] for line in lsm.split(b"\r\n") if re.match(rb"[A-Z][\w-]*:", line)]
+assert lsm.startswith(b"Begin3\r\n") and lsm.endswith(b"\r\nEnd\r\n") and b"\n" not in lsm.replace(b"\r\n", b""), lsm
+assert fields == [b"Title", b"Version", b"Entered-date", b"Description", b"Summary", b"Keywords", b"Author",
+                  b"Maintained-by", b"Platforms", b"Copying-policy"], fields
+assert b"Platforms:      DOS\r\n" in lsm
+lsm.decode("cp437")
+for name, source in (("README.TXT", "README.md"), ("LICENSE.TXT", "LICENSE")):
+    assert (unpacked / "DOC/TARVELIN" / name).read_bytes() == dos_text((root / source).read_text(encoding="utf-8")), name
+PYTHON
+  python3 "$check_archive" "$epoch" "$work/freedos/SOURCE/TARVELIN/SOURCES.ZIP" >"$work/sources.members"
+  diff <(git -C "$root" ls-files | sort) <(sort "$work/sources.members") >"$work/sources.diff" ||
+    fail "SOURCES.ZIP does not hold exactly the tracked files (< tracked, > in SOURCES.ZIP):"$'\n'"$(cat "$work/sources.diff")"
 fi
 
 # The release check: the package through apt, as a user installs and removes it.
