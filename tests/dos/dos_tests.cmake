@@ -16,10 +16,10 @@ if(TARGET tarvelin_com AND NOT TARVELIN_SANITIZE)
 endif()
 
 # The DOS program under a real DOS kernel: the shared FreeDOS floppy, copied for every boot of it
-# under QEMU.
+# under QEMU; and the FreeDOS package, made by cpack, installed on it.
 if(TARGET tarvelin_com AND NOT TARVELIN_SANITIZE)
   add_test(NAME freedos
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_freedos.py ${CMAKE_BINARY_DIR}
-      ${CMAKE_SOURCE_DIR}/../shared/testdata/freedos/freedos-boot-1440k.img)
+      ${CMAKE_SOURCE_DIR}/../shared/testdata/freedos/freedos-boot-1440k.img ${CMAKE_CPACK_COMMAND})
   set_tests_properties(freedos PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
 endif()

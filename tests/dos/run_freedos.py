@@ -37,7 +37,7 @@ HERE = Path(__file__).resolve().parent
 sys.dont_write_bytecode = True  # the imports below would leave compiled files in the source tree
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES, HEADER_LINE, ROUTE_STATEMENT  # noqa: E402
+from cases import CASES, ROUTE_STATEMENT, Routes  # noqa: E402
 from run_cases import expected_bytes, print_results  # noqa: E402
 from run_dos_cases import fits_dos  # noqa: E402
 from run_dosbox_x import CONTROL_LINE, CONTROL_LINES  # noqa: E402
@@ -624,6 +624,49 @@ def memory_tests(run, pool, scratch):
     yield "too little memory: Program too big, status 2", problems
 
 
+
+# ----- the FreeDOS package -------------------------------------------------------------------------
+
+PACKAGE = "TARVELIN.ZIP"
+INSTALLED = b"A:\\FDOS"  # where FreeDOS installs its packages, here on the floppy
+
+
+def make_package(cpack, config, scratch):
+    """TARVELIN.ZIP as cpack makes it for a release, unpacked: the path of the archive, and of the
+    folder it was unpacked into."""
+    folder = scratch / "package"
+    folder.mkdir()
+    made = subprocess.run([cpack, "--config", str(config), "-G", "External", "-B", str(folder)], cwd=folder,
+                          capture_output=True, check=False)
+    if made.returncode != 0 or not (folder / PACKAGE).exists():
+        return None, made.stdout.decode(errors="replace")[-600:] + made.stderr.decode(errors="replace")[-600:]
+    with zipfile.ZipFile(folder / PACKAGE) as archive:
+        archive.extractall(folder / "unpacked")
+    return folder / PACKAGE, folder / "unpacked"
+
+
+def package_boot(unpacked):
+    batch = [b"SET PATH=" + INSTALLED + b"\\BIN", b"MD WORK", b"CD WORK", b"TARVELIN LAN 3 > ..\\O\\PKG.OUT",
+             b"ECHO %ERRORLEVEL% > ..\\O\\PKG.ST", b"CD \\", b"TYPE " + INSTALLED + b"\\APPINFO\\TARVELIN.LSM > O\\LSM.TXT"]
+    return Boot("package", batch, programs=(), trees={"FDOS": unpacked})
+
+
+def package_tests(run, pool, scratch, cpack, config):
+    package, unpacked = make_package(cpack, config, scratch)
+    if package is None:
+        yield f"{PACKAGE} made by cpack", [f"cpack made no {PACKAGE}: {unpacked}"]
+        return
+    session = run(package_boot(unpacked))
+    problems = unfinished(session)
+    if not problems:
+        problems += [f"output {p}" for p in differ(session.output("PKG.OUT"), expected_bytes(Routes(3)))]
+        if session.status("PKG") != 0:
+            problems.append(f"ERRORLEVEL {session.status('PKG')}, want 0")
+        lsm = (unpacked / "APPINFO" / "TARVELIN.LSM").read_bytes()
+        problems += [f"the description typed back {p}" for p in differ(session.output("LSM.TXT"), lsm)]
+    yield f"{PACKAGE} installed on the PATH runs from another folder", problems
+
+
 def table_tests(run, pool, scratch):
     jobs = {cpu: pool.submit(run, table_boot(cpu)) for cpu in ("", "486")}
     for cpu, job in jobs.items():
@@ -634,6 +677,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the DOS test programs")
     parser.add_argument("image", help="the FreeDOS boot floppy (it is copied for each boot, never written)")
+    parser.add_argument("cpack", help="cpack, which makes the FreeDOS package")
     parser.add_argument("-k", "--only", help="run only the groups whose name matches this regular expression")
     options = parser.parse_args()
     for tool, package in (("qemu-system-i386", "qemu-system-x86"), ("mcopy", "mtools")):
@@ -644,9 +688,11 @@ def main():
     if not image.exists():
         print(f"the FreeDOS floppy {image} is missing: the FreeDOS tests are skipped")
         return SKIPPED
-    build = Path(options.build)
+    build = Path(options.build).resolve()
     groups = {"case table": table_tests, "refusals": refusal_tests, "break keys": break_tests,
-              "memory": memory_tests}
+              "memory": memory_tests,
+              "package": lambda run, pool, scratch: package_tests(run, pool, scratch, options.cpack,
+                                                                  build / "CPackConfig.cmake")}
     notes, results = [], []
     keep = os.environ.get("TARVELIN_KEEP_DOS")
     with tempfile.TemporaryDirectory() as temporary, ThreadPoolExecutor(max_workers=BOOTS_AT_ONCE) as pool, \
