@@ -36,34 +36,39 @@ export async function accessibilityProblems(page) {
 // nor make the page scroll sideways.
 export const NARROW_WIDTH = 320;
 
-export async function overflowProblems(page) {
+// The accessibility engine judges the narrow page too: there the preview scrolls sideways.
+export async function narrowProblems(page) {
     const viewport = page.viewport();
     await page.setViewport({ ...viewport, width: NARROW_WIDTH });
     try {
-        return await page.evaluate(() => {
-            const body = document.body;
-            const box = body.getBoundingClientRect();
-            const style = getComputedStyle(body);
-            const left = box.left + parseFloat(style.paddingLeft);
-            const right = box.right - parseFloat(style.paddingRight);
-            const problems = [];
-            for (const element of body.querySelectorAll("*")) {
-                const rect = element.getBoundingClientRect();
-                if (element.getClientRects().length > 0 && (rect.left < left || rect.right > right)) {
-                    const name = element.id ? `#${element.id}` : element.tagName.toLowerCase();
-                    problems.push(`${name} spans ${rect.left.toFixed(1)} to ${rect.right.toFixed(1)} px, ` +
-                                  `the body's content ${left.toFixed(1)} to ${right.toFixed(1)} px`);
-                }
-            }
-            const page = document.documentElement;
-            if (page.scrollWidth > page.clientWidth) {
-                problems.push(`the page is ${page.scrollWidth} px wide in a ${page.clientWidth} px window`);
-            }
-            return problems;
-        });
+        return [...(await overflowProblems(page)), ...(await accessibilityProblems(page))];
     } finally {
         await page.setViewport(viewport);
     }
+}
+
+function overflowProblems(page) {
+    return page.evaluate(() => {
+        const body = document.body;
+        const box = body.getBoundingClientRect();
+        const style = getComputedStyle(body);
+        const left = box.left + parseFloat(style.paddingLeft);
+        const right = box.right - parseFloat(style.paddingRight);
+        const problems = [];
+        for (const element of body.querySelectorAll("*")) {
+            const rect = element.getBoundingClientRect();
+            if (element.getClientRects().length > 0 && (rect.left < left || rect.right > right)) {
+                const name = element.id ? `#${element.id}` : element.tagName.toLowerCase();
+                problems.push(`${name} spans ${rect.left.toFixed(1)} to ${rect.right.toFixed(1)} px, ` +
+                              `the body's content ${left.toFixed(1)} to ${right.toFixed(1)} px`);
+            }
+        }
+        const page = document.documentElement;
+        if (page.scrollWidth > page.clientWidth) {
+            problems.push(`the page is ${page.scrollWidth} px wide in a ${page.clientWidth} px window`);
+        }
+        return problems;
+    });
 }
 
 const LIGHTHOUSE_CATEGORIES = ["performance", "accessibility", "best-practices", "seo"];

@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
-import { NARROW_WIDTH, accessibilityProblems, lighthouseProblems, overflowProblems, validationProblems } from "./audits.mjs";
+import { NARROW_WIDTH, accessibilityProblems, lighthouseProblems, narrowProblems, validationProblems } from "./audits.mjs";
 
 const CHROMIUM = "/usr/bin/chromium";
 const MAX_PAGE_SIZE = 64 * 1024;
@@ -154,7 +154,7 @@ async function auditStates(byName) {
     for (const [state, name] of AUDITED_STATES) {
         const ran = name === null ? [] : (await runCase(session, byName(name), false)).map((p) => `the run: ${p}`);
         results.push({ name: `axe-core, ${state}`, problems: [...ran, ...(await accessibilityProblems(session.page))] });
-        results.push({ name: `at ${NARROW_WIDTH} px, ${state}`, problems: await overflowProblems(session.page) });
+        results.push({ name: `at ${NARROW_WIDTH} px, ${state}`, problems: await narrowProblems(session.page) });
     }
     await session.page.close();
     return session;
