@@ -84,19 +84,22 @@ export async function lighthouseProblems(pagePath, browserOptions, scratch) {
     fs.mkdirSync(folder);
     fs.copyFileSync(pagePath, path.join(folder, "tarvelin.html"));
     const server = await loopbackServer(folder);
-    const browser = await puppeteer.launch({
-        ...browserOptions,
-        args: [...browserOptions.args, "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
-        userDataDir: path.join(scratch, "lighthouse-profile"),
-    });
     try {
-        const origin = `http://127.0.0.1:${server.port}`;
-        const port = Number(new URL(browser.wsEndpoint()).port);
-        const { lhr } = await lighthouse(`${origin}/tarvelin.html`,
-                                         { port, output: "json", logLevel: "error", onlyCategories: LIGHTHOUSE_CATEGORIES });
-        return reportProblems(lhr, origin);
+        const browser = await puppeteer.launch({
+            ...browserOptions,
+            args: [...browserOptions.args, "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
+            userDataDir: path.join(scratch, "lighthouse-profile"),
+        });
+        try {
+            const origin = `http://127.0.0.1:${server.port}`;
+            const port = Number(new URL(browser.wsEndpoint()).port);
+            const { lhr } = await lighthouse(`${origin}/tarvelin.html`,
+                                             { port, output: "json", logLevel: "error", onlyCategories: LIGHTHOUSE_CATEGORIES });
+            return reportProblems(lhr, origin);
+        } finally {
+            await browser.close();
+        }
     } finally {
-        await browser.close();
         server.process.kill();
     }
 }
