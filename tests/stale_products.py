@@ -45,8 +45,13 @@ DIRTY = re.compile(r"^ninja explain: (.+) is dirty$")
 IGNORED = shutil.ignore_patterns("build", ".git", "node_modules", "__pycache__")
 
 
-def run(command, cwd=None):
-    result = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+# The nested builds take their number of jobs from here; the machine is shared.
+JOBS = {"CMAKE_BUILD_PARALLEL_LEVEL": "4"}
+
+
+def run(command):
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                            env=dict(os.environ, **JOBS))
     if result.returncode != 0:
         sys.exit(f"FAIL {' '.join(map(str, command))} failed:\n{result.stdout[-4000:]}")
     return result.stdout
@@ -101,7 +106,7 @@ def main():
         shutil.copytree(options.source, source, ignore=IGNORED, symlinks=True)
         build = source / "build"
         run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"])
-        run(["cmake", "--build", str(build), "-j", "4"])
+        run(["cmake", "--build", str(build)])
         missing = [product for product in present(CORE_PRODUCTS) if not (build / product).exists()]
         if missing:
             print(f"FAIL the build made no {', '.join(missing)}")
