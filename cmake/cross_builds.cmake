@@ -7,9 +7,10 @@ include(ExternalProject)
 
 # tarvelin_cross_build(<machine> [FOLDER <name>] [OUTPUT_DIRECTORY <folder>]) builds with
 # cmake/toolchains/<machine>.cmake in the folder <name>/ of this build (<machine>/ when not
-# given), its programs landing in <folder> (that build folder itself when not given). The build is configured now, so that a
-# machine whose toolchain is missing is left out with the reason, not failed; the target
-# <name>_build stands for it, and the tests and the packages look for that target.
+# given), its programs landing in <folder> (that build folder itself when not given). The build
+# is configured now, so that a machine whose toolchain is missing is left out with the reason,
+# not failed; the target <name>_build stands for it, and the tests and the packages look for
+# that target. The toolchain file names the platform layer the machine runs (TARVELIN_PLATFORM).
 function(tarvelin_cross_build machine)
   cmake_parse_arguments(PARSE_ARGV 1 cross "" "FOLDER;OUTPUT_DIRECTORY" "")
   if(NOT cross_FOLDER)
