@@ -1,6 +1,5 @@
-// The platform layer on DOS: the command tail from the program segment prefix, writing through
-// function 40h, the critical-error, Ctrl+C and Ctrl+Break hooks, and the fatal report written
-// straight into the text screen.
+// The platform layer on DOS: writing through function 40h, the critical-error, Ctrl+C and
+// Ctrl+Break hooks, and the fatal report written straight into the text screen.
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -220,14 +219,6 @@ void EndProcess(std::uint8_t status) {
 }
 
 namespace dos {
-
-// The prefix lies at fixed offsets of our own segment, so these addresses are plain numbers.
-CommandTail TailFromPrefix() {
-    constexpr std::uintptr_t kTailCountOffset = 0x80;
-    constexpr std::uintptr_t kTailOffset = 0x81;
-    const auto* count = reinterpret_cast<const unsigned char*>(kTailCountOffset);  // NOLINT(performance-no-int-to-ptr)
-    return CommandTail{reinterpret_cast<const unsigned char*>(kTailOffset), *count};  // NOLINT(performance-no-int-to-ptr)
-}
 
 void HookCriticalErrors() { SetVector(kCriticalErrorVector, FarPointer{Near(CriticalErrorHandler), CodeSegment()}); }
 

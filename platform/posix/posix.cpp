@@ -67,19 +67,17 @@ int WriteRemainder(const unsigned char* bytes, std::size_t count, ssize_t n) {
 
 namespace posix {
 
-std::size_t JoinArguments(int argc, char** argv, unsigned char* tail, std::size_t capacity) {
-    std::size_t length = 0;
-    for (int i = 1; i < argc && length < capacity; ++i) {
-        if (i > 1 && length > 0) {
-            tail[length++] = ' ';
+void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail) {
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1 && !tail.Append(tarvelin::kBlank)) {
+            return;
         }
-        for (const char* c = argv[i]; *c != '\0' && length < capacity; ++c) {
-            if (length > 0 || *c != ' ') {
-                tail[length++] = static_cast<unsigned char>(*c);
+        for (const char* c = argv[i]; *c != '\0'; ++c) {
+            if (!tail.Append(static_cast<unsigned char>(*c))) {
+                return;
             }
         }
     }
-    return length;
 }
 
 }  // namespace posix

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/refusals.h"
-#include "platform/windows/layer.h"
+#include "platform/windows/translations.h"
 
 namespace {
 
 using platform::windows::RefusalForWindowsError;
-using platform::windows::TailFromCommandLine;
+using platform::windows::HandOverTail;
 
 struct ErrorRow {
     std::uint32_t code;
@@ -39,10 +39,11 @@ TEST(WindowsErrorRefusal, EveryRow) {
     }
 }
 
-std::vector<unsigned char> Tail(const std::u16string& line, std::size_t capacity = 64) {
-    std::vector<unsigned char> tail(capacity);
-    tail.resize(TailFromCommandLine(line.c_str(), tail.data(), capacity));
-    return tail;
+std::vector<unsigned char> Tail(const std::u16string& line) {
+    static tarvelin::CommandTail tail;
+    tail = tarvelin::CommandTail();
+    HandOverTail(line.c_str(), tail);
+    return {tail.Bytes(), tail.Bytes() + tail.Length()};
 }
 
 std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -83,10 +84,14 @@ TEST(WindowsCommandTail, EveryRow) {
     }
 }
 
-TEST(WindowsCommandTail, StopsWhenTheBufferIsFull) {
-    EXPECT_EQ(Tail(u"t abcdef", 4), Bytes("abcd"));
-    EXPECT_EQ(Tail(u"t ab", 4), Bytes("ab"));
-    EXPECT_EQ(Tail(u"t a\U0001F600b", 2), Bytes("a\xFE"));
+// The tail's room is one byte longer than a text; what lies beyond it is never looked at.
+TEST(WindowsCommandTail, StopsWhenTheRoomIsFull) {
+    const std::size_t room = tarvelin::kCommandTailRoom;
+    EXPECT_EQ(Tail(u"t " + std::u16string(room + 5, u'x')), std::vector<unsigned char>(room, 'x'));
+    const std::u16string pairs = u"t " + std::u16string(room - 1, u'a') + u"\U0001F600\U0001F600";
+    std::vector<unsigned char> want(room - 1, 'a');
+    want.push_back(0xFE);
+    EXPECT_EQ(Tail(pairs), want);
 }
 
 // The character the host's iconv says a code page 437 byte stands for.
