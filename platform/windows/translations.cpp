@@ -18,6 +18,7 @@ bool IsHighSurrogate(char16_t c) { return c >= kFirstHighSurrogate && c < kFirst
 
 bool IsLowSurrogate(char16_t c) { return c >= kFirstLowSurrogate && c < kPastLowSurrogates; }
 
+// The character that ends the program name, or the line's end.
 const char16_t* PastProgramName(const char16_t* line) {
     bool quoted = false;
     for (; *line != 0; ++line) {
@@ -26,9 +27,6 @@ const char16_t* PastProgramName(const char16_t* line) {
         } else if (!quoted && EndsProgramName(*line)) {
             break;
         }
-    }
-    while (EndsProgramName(*line)) {
-        ++line;
     }
     return line;
 }

@@ -87,6 +87,7 @@ CASES = [
     case("name that looks like a negative count", ["-5"], Routes(1000, b"-5")),
     case("name with a tab is one parameter", ["a\tb"], Routes(1000, b"A\tB")),
     case("tab does not separate", ["wan\t50"], Routes(1000, b"WAN\t50")),
+    case("tab at the start of a name is part of it", ["\twan", "2"], Routes(2, b"\tWAN")),
     case("accented letters upper-cased", ["r\x84\x94\x81\x82\xa4\x86\x87\x85", "3"], Routes(3, b"R\x8e\x99\x9a\x90\xa5\x8f\x80\x85")),
     case("line end inside a name is written as it is", ["a\r\nb", "2"], Routes(2, b"A\r\nB")),
     case("high bytes in a name", ["\xff\xfe\x80", "2"], Routes(2, b"\xff\xfe\x80")),
@@ -117,6 +118,7 @@ CASES = [
          report=f"Error 15 at pgm-ctr: {HEADER_LINE}"),
     case("longest command tail", [" " * 5 + "y" * MAX], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {HEADER_LINE}"),
     case("command tail too long", ["z" * (MAX + 1)], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}"),
+    case("tabs alone make a tail too long", ["\t" * (MAX + 1)], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}"),
     # The tail is measured while it is joined, so a huge argument vector needs no memory for it.
     case("huge command line in little memory", ["m" * 100000] * 10, NOTHING, status=2,
          report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}", data_limit=512 * 1024),
