@@ -10,8 +10,10 @@ constinit tarvelin::CommandTail tail;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The environment as main's third parameter, which every POSIX system passes: the C library's
+// environ would be one more symbol to look up at start-up.
+int main(int argc, char** argv, char** environment) {
     platform::HoldOffBreak();
-    platform::posix::JoinArguments(argc, argv, tail);
+    platform::posix::JoinArguments(argc, argv, environment, tail);
     platform::EndProcess(tarvelin::RunProgram(tail));
 }

@@ -1,12 +1,14 @@
-// The platform layer on POSIX systems: the command tail joined from the argument vector,
-// standard output through write(2), SIGINT held off.
+// The platform layer on POSIX systems: the command tail joined from the argument vector (read
+// as UTF-8 where the locale says so), standard output through write(2), SIGINT held off.
 #include "platform/posix/posix.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <sys/select.h>
 #include <unistd.h>
 
+#include "platform/code_page_437.h"
 #include "platform/platform.h"
 #include "platform/refusals.h"
 
@@ -66,16 +68,185 @@ int WriteRemainder(const unsigned char* bytes, std::size_t count, ssize_t n) {
 }  // namespace
 
 namespace posix {
+namespace {
 
-void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail) {
+constexpr unsigned char kAsciiEnd = 0x80;
+
+bool HoldsNonAscii(const unsigned char* argument) {
+    for (; *argument != 0; ++argument) {
+        if (*argument >= kAsciiEnd) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value of the environment variable `name`, or null.
+const char* Variable(char** environment, const char* name) {
+    for (; *environment != nullptr; ++environment) {
+        const char* entry = *environment;
+        const char* n = name;
+        while (*n != '\0' && *entry == *n) {
+            ++entry;
+            ++n;
+        }
+        if (*n == '\0' && *entry == '=') {
+            return entry + 1;
+        }
+    }
+    return nullptr;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the locale that setlocale(LC_CTYPE, "") would choose names UTF-8 as its character
+// set: the first of LC_ALL, LC_CTYPE and LANG that is set and not empty, as POSIX orders them,
+// is language[_territory][.codeset][@modifier], and the codeset counts as the C library counts
+// it, in either case and with or without its hyphen ("UTF-8", "utf8"). The program reads the
+// name itself rather than asking the C library: under the hardening's immediate binding, every
+// function it imports costs each run a symbol lookup at start-up, whether the run calls it or
+// not: setlocale and nl_langinfo would cost every run, the many that never need them included,
+// about 1,100 instructions, half a per cent of a whole default run.
+bool LocaleIsUtf8(char** environment) {
+    static constexpr const char* kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    const char* locale = nullptr;
+    for (const char* name : kVariables) {
+        locale = Variable(environment, name);
+        if (locale != nullptr && *locale != '\0') {
+            break;
+        }
+    }
+    if (locale == nullptr) {
+        return false;
+    }
+    while (*locale != '\0' && *locale != '.') {
+        ++locale;
+    }
+    if (*locale == '\0') {
+        return false;
+    }
+    const char* codeset = locale + 1;
+    for (const char* want = "utf8"; *want != '\0'; ++want, ++codeset) {
+        if (*codeset == '-') {
+            ++codeset;
+        }
+        if (Lower(*codeset) != *want) {
+            return false;
+        }
+    }
+    return *codeset == '\0' || *codeset == '@';
+}
+
+// The locale's answer, looked up once and only for an argument beyond ASCII, which reads the same
+// in every character set.
+class Locale {
+public:
+    explicit Locale(char** environment) : environment_(environment) {}
+
+    bool IsUtf8() {
+        if (!asked_) {
+            utf8_ = LocaleIsUtf8(environment_);
+            asked_ = true;
+        }
+        return utf8_;
+    }
+
+private:
+    char** environment_;
+    bool asked_ = false;
+    bool utf8_ = false;
+};
+
+// The character of the UTF-8 sequence at `c`, and how many bytes it takes; 0 bytes for a
+// sequence that is not valid UTF-8 (a stray or missing continuation byte, an overlong form, a
+// surrogate, a value beyond U+10FFFF).
+struct Decoded {
+    std::uint32_t codePoint;
+    int length;
+};
+
+Decoded DecodeUtf8(const unsigned char* c) {
+    constexpr unsigned char kContinuationMask = 0xC0;
+    constexpr unsigned char kContinuation = 0x80;
+    struct Form {
+        unsigned char leadMask;
+        unsigned char lead;
+        std::uint32_t smallest;
+    };
+    // By length: the lead byte's marker bits, and the smallest character that needs the length.
+    constexpr Form kForms[] = {{0xE0, 0xC0, 0x80}, {0xF0, 0xE0, 0x800}, {0xF8, 0xF0, 0x10000}};
+    constexpr std::uint32_t kFirstSurrogate = 0xD800;
+    constexpr std::uint32_t kPastSurrogates = 0xE000;
+    constexpr std::uint32_t kPastUnicode = 0x110000;
+    constexpr int kBitsPerContinuation = 6;
+    if (c[0] < kAsciiEnd) {
+        return {c[0], 1};
+    }
+    for (int extra = 1; extra <= 3; ++extra) {
+        const Form& form = kForms[extra - 1];
+        if ((c[0] & form.leadMask) != form.lead) {
+            continue;
+        }
+        std::uint32_t codePoint = c[0] & static_cast<unsigned char>(~form.leadMask);
+        for (int i = 1; i <= extra; ++i) {
+            if ((c[i] & kContinuationMask) != kContinuation) {
+                return {0, 0};
+            }
+            codePoint = (codePoint << kBitsPerContinuation) | (c[i] & static_cast<unsigned char>(~kContinuationMask));
+        }
+        const bool surrogate = codePoint >= kFirstSurrogate && codePoint < kPastSurrogates;
+        if (codePoint < form.smallest || surrogate || codePoint >= kPastUnicode) {
+            return {0, 0};
+        }
+        return {codePoint, extra + 1};
+    }
+    return {0, 0};
+}
+
+bool IsUtf8(const unsigned char* argument) {
+    while (*argument != 0) {
+        const int length = DecodeUtf8(argument).length;
+        if (length == 0) {
+            return false;
+        }
+        argument += length;
+    }
+    return true;
+}
+
+// Each returns whether the tail takes more.
+bool HandOverBytes(const unsigned char* argument, tarvelin::CommandTail& tail) {
+    for (; *argument != 0; ++argument) {
+        if (!tail.Append(*argument)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HandOverCharacters(const unsigned char* argument, tarvelin::CommandTail& tail) {
+    while (*argument != 0) {
+        const Decoded character = DecodeUtf8(argument);
+        if (!tail.Append(CodePage437Byte(character.codePoint))) {
+            return false;
+        }
+        argument += character.length;
+    }
+    return true;
+}
+
+}  // namespace
+
+void JoinArguments(int argc, char** argv, char** environment, tarvelin::CommandTail& tail) {
+    Locale locale(environment);
     for (int i = 1; i < argc; ++i) {
+        const auto* argument = reinterpret_cast<const unsigned char*>(argv[i]);
         if (i > 1 && !tail.Append(tarvelin::kBlank)) {
             return;
         }
-        for (const char* c = argv[i]; *c != '\0'; ++c) {
-            if (!tail.Append(static_cast<unsigned char>(*c))) {
-                return;
-            }
+        const bool characters = HoldsNonAscii(argument) && locale.IsUtf8() && IsUtf8(argument);
+        if (!(characters ? HandOverCharacters(argument, tail) : HandOverBytes(argument, tail))) {
+            return;
         }
     }
 }

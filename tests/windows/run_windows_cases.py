@@ -83,9 +83,9 @@ def table_command_line(case):
 
 def table_cases():
     """The table as Windows runs it: the differences applied, the keyboard case left to the
-    console tests."""
+    console tests, the cases of a POSIX locale left out (the command line is Unicode here)."""
     for c in CASES:
-        if c.output == "interrupted":
+        if c.output == "interrupted" or c.locale != "C":
             continue
         yield dataclasses.replace(c, **WINDOWS_DIFFERENCES.get(c.name, {})), table_command_line(c)
     for c in WINDOWS_CASES:
