@@ -100,6 +100,7 @@ void WriteLine(const Text& text);
 // hexadecimal spelling gives them; 7 to 14 characters.
 Text HostAddressText(std::int32_t n);
 
+// The longest address, 14 characters, and the bytes beyond it that PutHostAddress may write.
 inline constexpr int kHostAddressRoom = 16;
 // The same characters at `out`, and undefined ones after them up to kHostAddressRoom; returns
 // how many belong to the address.
