@@ -225,13 +225,8 @@ Text DecimalText(Extended x, int digits) {
 }
 
 Text HexText(std::int32_t n) {
-    constexpr std::int32_t kSmallestShortNegative = -32768;
-    std::uint32_t value = static_cast<std::uint32_t>(n);
-    if (n < 0 && n >= kSmallestShortNegative) {
-        value &= 0xFFFFU;
-    }
     unsigned char digits[kMaxDigits];
-    return Text(digits, DigitsOf<16>(value, digits));
+    return Text(digits, DigitsOf<16>(HexSpelledBits(n), digits));
 }
 
 }  // namespace tarvelin
