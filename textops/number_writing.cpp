@@ -11,16 +11,6 @@
 namespace tarvelin {
 namespace {
 
-constexpr int kMaxDecimalTextDigits = 18;
-// The count of digits before the point of the smallest subnormal, 2^-16445 = 3.6E-4951: no
-// number written has fewer.
-constexpr int kSmallestPointPosition = -4950;
-
-// The widest value of a writing, as the big integer's capacity counts it: the significand scaled
-// by 10^(digits - p) with p at most one below the smallest.
-static_assert(kMaxDecimalTextDigits - (kSmallestPointPosition - 1) <= BigInt::kMaxPowerOfFive,
-              "the big integer holds the widest scaling of a writing");
-
 constexpr std::uint64_t kPowersOfTen[] = {
     1ULL,
     10ULL,
