@@ -103,10 +103,10 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 // set: the first of LC_ALL, LC_CTYPE and LANG that is set and not empty, as POSIX orders them,
 // is language[_territory][.codeset][@modifier], and the codeset counts as the C library counts
 // it, in either case and with or without its hyphen ("UTF-8", "utf8"). The program reads the
-// name itself rather than asking the C library: under the hardening's immediate binding, every
-// function it imports costs each run a symbol lookup at start-up, whether the run calls it or
-// not: setlocale and nl_langinfo would cost every run, the many that never need them included,
-// about 1,100 instructions, half a per cent of a whole default run.
+// name itself rather than asking the C library, because under the hardening's immediate binding
+// every function it imports costs each run a symbol lookup at start-up, called or not; setlocale
+// and nl_langinfo would cost every run, the many that never need them included, about 1,100
+// instructions, half a per cent of a whole default run.
 bool LocaleIsUtf8(char** environment) {
     static constexpr const char* kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
     const char* locale = nullptr;
