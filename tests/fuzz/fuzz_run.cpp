@@ -119,12 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     report.clear();
     // As a platform hands the tail over: the room drops the leading blanks and takes at most one
     // byte more than a text.
-    tarvelin::CommandTail tail;
-    for (std::size_t i = 0; i < size && tail.Append(data[i]); ++i) {
+    tarvelin::CommandTail room;
+    for (std::size_t i = 0; i < size && room.Append(data[i]); ++i) {
     }
     std::uint8_t status = 0;
     try {
-        status = tarvelin::RunProgram(tail);
+        status = tarvelin::RunProgram(room);
     } catch (const RunEnded& ended) {
         status = ended.status;
         if (report.empty()) {
