@@ -61,8 +61,7 @@ Outcome RunInjected(int failAt, bool persistent, Fault fault, int error, char* a
     static char program[] = "tarvelin";
     char* argv[] = {program, argument, nullptr};
     tarvelin::CommandTail tail;
-    char* environment[] = {nullptr};
-    platform::posix::JoinArguments(argument == nullptr ? 1 : 2, argv, environment, tail);
+    platform::posix::JoinArguments(argument == nullptr ? 1 : 2, argv, tail);
     std::uint8_t status = 0;
     try {
         status = tarvelin::RunProgram(tail);

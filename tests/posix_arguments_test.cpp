@@ -1,20 +1,43 @@
 // The POSIX layer's joining of the argument vector: which locales read UTF-8, and what an
-// argument becomes in each.
+// argument becomes in one. The tests set the process's own locale variables.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/posix.h"
 
 namespace {
 
-std::string Joined(std::vector<std::string> environment, std::vector<std::string> arguments) {
-    std::vector<char*> env;
-    for (std::string& entry : environment) {
-        env.push_back(entry.data());
+// The locale variables as given, the others unset, for as long as the object lives; the C
+// library's locale goes back to "C" afterwards.
+class LocaleVariables {
+public:
+    explicit LocaleVariables(const std::vector<std::pair<const char*, const char*>>& variables) {
+        for (const char* name : kNames) {
+            unsetenv(name);
+        }
+        for (const auto& [name, value] : variables) {
+            setenv(name, value, 1);
+        }
     }
-    env.push_back(nullptr);
+    ~LocaleVariables() {
+        for (const char* name : kNames) {
+            unsetenv(name);
+        }
+        std::setlocale(LC_CTYPE, "C");
+    }
+    LocaleVariables(const LocaleVariables&) = delete;
+    LocaleVariables& operator=(const LocaleVariables&) = delete;
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+};
+
+std::string Joined(std::vector<std::string> arguments) {
     static char program[] = "tarvelin";
     std::vector<char*> argv{program};
     for (std::string& argument : arguments) {
@@ -23,38 +46,39 @@ std::string Joined(std::vector<std::string> environment, std::vector<std::string
     argv.push_back(nullptr);
     static tarvelin::CommandTail tail;
     tail = tarvelin::CommandTail();
-    platform::posix::JoinArguments(static_cast<int>(argv.size() - 1), argv.data(), env.data(), tail);
+    platform::posix::JoinArguments(static_cast<int>(argv.size() - 1), argv.data(), tail);
     return {reinterpret_cast<const char*>(tail.Bytes()), tail.Length()};
 }
+
+using Variables = std::vector<std::pair<const char*, const char*>>;
+
+const Variables kUtf8Locale = {{"LC_ALL", "C.UTF-8"}};
 
 const std::string kUtf8Letter = "\xC3\x84";  // U+00C4, 8Eh in code page 437
 
 struct LocaleRow {
     const char* what;
-    std::vector<std::string> environment;
+    Variables variables;
     bool readsUtf8;
 };
 
+// Only the locales every C library has: C.UTF-8 is built into the one Debian ships.
 const LocaleRow kLocaleRows[] = {
     {"no locale at all", {}, false},
-    {"LC_ALL", {"LC_ALL=C.UTF-8"}, true},
-    {"LC_CTYPE", {"LC_CTYPE=en_GB.UTF-8"}, true},
-    {"LANG", {"LANG=en_US.UTF-8"}, true},
-    {"codeset in lower case without its hyphen", {"LANG=de_DE.utf8"}, true},
-    {"codeset followed by a modifier", {"LANG=de_DE.UTF-8@euro"}, true},
-    {"another codeset", {"LANG=de_DE.ISO-8859-1"}, false},
-    {"no codeset", {"LANG=en_US"}, false},
-    {"a codeset that only begins like UTF-8", {"LANG=en_US.UTF-80"}, false},
-    {"C", {"LANG=C"}, false},
-    {"LC_ALL before LC_CTYPE and LANG", {"LANG=C.UTF-8", "LC_CTYPE=C.UTF-8", "LC_ALL=C"}, false},
-    {"LC_CTYPE before LANG", {"LANG=C.UTF-8", "LC_CTYPE=POSIX"}, false},
-    {"an empty variable is passed over", {"LC_ALL=", "LANG=C.UTF-8"}, true},
-    {"names that only begin like the variables", {"LANGUAGE=C.UTF-8", "LC_ALLX=C.UTF-8"}, false},
+    {"LC_ALL", {{"LC_ALL", "C.UTF-8"}}, true},
+    {"LC_CTYPE", {{"LC_CTYPE", "C.UTF-8"}}, true},
+    {"LANG", {{"LANG", "C.UTF-8"}}, true},
+    {"the codeset named as the C library allows", {{"LANG", "C.utf8"}}, true},
+    {"C", {{"LANG", "C"}}, false},
+    {"LC_ALL before LC_CTYPE and LANG", {{"LANG", "C.UTF-8"}, {"LC_CTYPE", "C.UTF-8"}, {"LC_ALL", "C"}}, false},
+    {"LC_CTYPE before LANG", {{"LANG", "C.UTF-8"}, {"LC_CTYPE", "POSIX"}}, false},
+    {"a locale that is not installed is the C locale", {{"LANG", "xx_YY.UTF-8"}}, false},
 };
 
 TEST(PosixArguments, WhichLocalesReadUtf8) {
     for (const LocaleRow& row : kLocaleRows) {
-        EXPECT_EQ(Joined(row.environment, {kUtf8Letter}), row.readsUtf8 ? "\x8E" : kUtf8Letter) << row.what;
+        const LocaleVariables locale(row.variables);
+        EXPECT_EQ(Joined({kUtf8Letter}), row.readsUtf8 ? "\x8E" : kUtf8Letter) << row.what;
     }
 }
 
@@ -78,8 +102,9 @@ const ArgumentRow kArgumentRows[] = {
 };
 
 TEST(PosixArguments, WhatAnArgumentBecomesInAUtf8Locale) {
+    const LocaleVariables locale(kUtf8Locale);
     for (const ArgumentRow& row : kArgumentRows) {
-        EXPECT_EQ(Joined({"LC_ALL=C.UTF-8"}, row.arguments), row.tail) << row.what;
+        EXPECT_EQ(Joined(row.arguments), row.tail) << row.what;
     }
 }
 
@@ -89,7 +114,8 @@ TEST(PosixArguments, StopsWhenTheRoomIsFull) {
     for (std::size_t i = 0; i < tarvelin::kCommandTailRoom + 3; ++i) {
         letters += kUtf8Letter;
     }
-    EXPECT_EQ(Joined({"LC_ALL=C.UTF-8"}, {letters}), std::string(tarvelin::kCommandTailRoom, '\x8E'));
+    const LocaleVariables locale(kUtf8Locale);
+    EXPECT_EQ(Joined({letters}), std::string(tarvelin::kCommandTailRoom, '\x8E'));
 }
 
 }  // namespace

@@ -10,10 +10,8 @@ constinit tarvelin::CommandTail tail;
 
 }  // namespace
 
-// The environment as main's third parameter, which every POSIX system passes: the C library's
-// environ would be one more symbol to look up at start-up.
-int main(int argc, char** argv, char** environment) {
+int main(int argc, char** argv) {
     platform::HoldOffBreak();
-    platform::posix::JoinArguments(argc, argv, environment, tail);
+    platform::posix::JoinArguments(argc, argv, tail);
     platform::EndProcess(tarvelin::RunProgram(tail));
 }

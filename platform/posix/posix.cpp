@@ -3,8 +3,10 @@
 #include "platform/posix/posix.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdint>
+#include <langinfo.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -81,78 +83,33 @@ bool HoldsNonAscii(const unsigned char* argument) {
     return false;
 }
 
-// The value of the environment variable `name`, or null.
-const char* Variable(char** environment, const char* name) {
-    for (; *environment != nullptr; ++environment) {
-        const char* entry = *environment;
-        const char* n = name;
-        while (*n != '\0' && *entry == *n) {
-            ++entry;
-            ++n;
-        }
-        if (*n == '\0' && *entry == '=') {
-            return entry + 1;
+// Written here rather than called from the C library: every function the program imports costs
+// each run a symbol lookup at start-up, whether the run calls it or not, and strcmp, chosen by
+// the processor, costs more than most.
+bool SameText(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b) {
+        if (*a == '\0') {
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Whether the locale that setlocale(LC_CTYPE, "") would choose names UTF-8 as its character
-// set: the first of LC_ALL, LC_CTYPE and LANG that is set and not empty, as POSIX orders them,
-// is language[_territory][.codeset][@modifier], and the codeset counts as the C library counts
-// it, in either case and with or without its hyphen ("UTF-8", "utf8"). The program reads the
-// name itself rather than asking the C library, because under the hardening's immediate binding
-// every function it imports costs each run a symbol lookup at start-up, called or not; setlocale
-// and nl_langinfo would cost every run, the many that never need them included, about 1,100
-// instructions, half a per cent of a whole default run.
-bool LocaleIsUtf8(char** environment) {
-    static constexpr const char* kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-    const char* locale = nullptr;
-    for (const char* name : kVariables) {
-        locale = Variable(environment, name);
-        if (locale != nullptr && *locale != '\0') {
-            break;
-        }
-    }
-    if (locale == nullptr) {
-        return false;
-    }
-    while (*locale != '\0' && *locale != '.') {
-        ++locale;
-    }
-    if (*locale == '\0') {
-        return false;
-    }
-    const char* codeset = locale + 1;
-    for (const char* want = "utf8"; *want != '\0'; ++want, ++codeset) {
-        if (*codeset == '-') {
-            ++codeset;
-        }
-        if (Lower(*codeset) != *want) {
-            return false;
-        }
-    }
-    return *codeset == '\0' || *codeset == '@';
-}
-
-// The locale's answer, looked up once and only for an argument beyond ASCII, which reads the same
-// in every character set.
+// Whether the locale's character set is UTF-8, asked at most once and only for an argument
+// beyond ASCII, which reads the same in every character set: loading the locale costs a run a
+// quarter more instructions.
 class Locale {
 public:
-    explicit Locale(char** environment) : environment_(environment) {}
-
     bool IsUtf8() {
         if (!asked_) {
-            utf8_ = LocaleIsUtf8(environment_);
+            (void)std::setlocale(LC_CTYPE, "");
+            utf8_ = SameText(nl_langinfo(CODESET), "UTF-8");
             asked_ = true;
         }
         return utf8_;
     }
 
 private:
-    char** environment_;
     bool asked_ = false;
     bool utf8_ = false;
 };
@@ -237,8 +194,8 @@ bool HandOverCharacters(const unsigned char* argument, tarvelin::CommandTail& ta
 
 }  // namespace
 
-void JoinArguments(int argc, char** argv, char** environment, tarvelin::CommandTail& tail) {
-    Locale locale(environment);
+void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail) {
+    Locale locale;
     for (int i = 1; i < argc; ++i) {
         const auto* argument = reinterpret_cast<const unsigned char*>(argv[i]);
         if (i > 1 && !tail.Append(tarvelin::kBlank)) {
