@@ -96,8 +96,8 @@ bool SameText(const char* a, const char* b) {
 }
 
 // Whether the locale's character set is UTF-8, asked at most once and only for an argument
-// beyond ASCII, which reads the same in every character set: loading the locale costs a run a
-// quarter more instructions.
+// beyond ASCII, which reads the same in every character set: loading the locale costs about
+// 60,000 instructions, as much as a third of a whole run.
 class Locale {
 public:
     bool IsUtf8() {
