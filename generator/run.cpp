@@ -13,14 +13,14 @@ void Write(const unsigned char* bytes, int count) {
     }
 }
 
-// The tail trimmed and upper-cased; a tail too long for a text ends the run before anything is
-// written. The room it was handed over in has dropped its leading blanks already.
+// The tail without its trailing blanks and upper-cased (the room it was handed over in has
+// dropped the leading ones); a tail too long for a text ends the run before anything is written.
 Text NormalizedCommandTail(const unsigned char* tail, std::size_t length) {
     // cppcheck-suppress knownConditionTrueFalse ; the room holds one byte more than a text
     if (length > static_cast<std::size_t>(Text::kMaxLength)) {
         FatalError(kTextTooLong);
     }
-    return UpperCase(RightTrim(LeftTrim(Text(tail, static_cast<int>(length)))));
+    return UpperCase(RightTrim(Text(tail, static_cast<int>(length))));
 }
 
 Text HeaderLine(const RunState& run) {

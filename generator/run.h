@@ -46,8 +46,8 @@ private:
 
 using CommandTail = CommandTailRoom<kCommandTailRoom>;
 
-// The whole run, from the defaults to the exit status it ends with; a tail longer than a text
-// ends the run with error 15 before anything is written.
+// The whole run, from the defaults to the exit status it ends with, on the bytes of a tail room;
+// a tail longer than a text ends the run with error 15 before anything is written.
 std::uint8_t RunProgram(const unsigned char* tail, std::size_t length);
 
 template <std::size_t Room>
