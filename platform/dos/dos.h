@@ -26,9 +26,3 @@ static_assert(sizeof(ProgramSegmentPrefix) == 0x100, "DOS loads a .COM program a
 void HookCriticalErrors();
 
 }  // namespace platform::dos
-
-extern "C" {
-// Placed by the linker script at offset 0, where the prefix lies; an address the compiler knows
-// as a symbol, not as the null pointer that it is in C++ terms.
-extern const platform::dos::ProgramSegmentPrefix programSegmentPrefix;
-}

@@ -3,6 +3,12 @@
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
 
+extern "C" {
+// Placed by the linker script at offset 0, where the prefix lies; an address the compiler knows
+// as a symbol, not as the null pointer that it is in C++ terms.
+extern const platform::dos::ProgramSegmentPrefix programSegmentPrefix;
+}
+
 namespace {
 
 // DOS holds no longer command tail than its prefix has room for.
