@@ -20,7 +20,7 @@ inline constexpr std::size_t kCommandTailRoom = Text::kMaxLength + 1;
 template <std::size_t Room>
 class CommandTailRoom {
 public:
-    static_assert(Room <= kCommandTailRoom, "a tail longer than the room of the run says nothing more");
+    static_assert(Room <= kCommandTailRoom, "beyond one byte more than a text, no byte of a tail changes the run");
 
     // Takes the next byte, unless it is a leading blank or the room is full. Returns whether the
     // room takes more: once it is full, nothing that follows can change the run.
