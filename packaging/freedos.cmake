@@ -3,7 +3,7 @@
 # in code page 437 with CR LF. CPack's External generator stages the freedos component and hands
 # the folder to freedos_package.cmake, which completes and archives it; freedos_settings.cmake
 # gives that generator its own file name and component, as reproducible.cmake reads it.
-if(NOT TARGET tarvelin_com)
+if(NOT TARGET dos_build)
   return()
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -3,7 +3,7 @@ add_executable(dos_differential_host ${CMAKE_CURRENT_SOURCE_DIR}/dos/differentia
 target_include_directories(dos_differential_host PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(dos_differential_host PRIVATE tarvelin_core tarvelin_posix)
 
-if(TARGET tarvelin_com AND NOT TARVELIN_SANITIZE)
+if(TARGET dos_build AND NOT TARVELIN_SANITIZE)
   add_test(NAME dos_differential
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_differential.py ${CMAKE_BINARY_DIR}
       $<TARGET_FILE:dos_differential_host>)
@@ -17,7 +17,7 @@ endif()
 
 # The DOS program under a real DOS kernel: the shared FreeDOS floppy, copied for every boot of it
 # under QEMU; and the FreeDOS package, made by cpack, installed on it.
-if(TARGET tarvelin_com AND NOT TARVELIN_SANITIZE)
+if(TARGET dos_build AND NOT TARVELIN_SANITIZE)
   add_test(NAME freedos
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_freedos.py ${CMAKE_BINARY_DIR}
       ${CMAKE_SOURCE_DIR}/../shared/testdata/freedos/freedos-boot-1440k.img ${CMAKE_CPACK_COMMAND})

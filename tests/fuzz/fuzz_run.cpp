@@ -11,6 +11,7 @@
 #include <string>
 
 #include "generator/run.h"
+#include "generator/version.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string report;
     std::abort();
 }
 
-const std::string kHelpStart = "TARVELIN version 20050213\r\n\r\n";
+const std::string kHelpStart = std::string(tarvelin::kVersionLine) + "\r\n\r\n";
 const std::string kMessages[] = {
     "Error: Too many command line parameters. Use '?' for help.\r\n",
     "Error: Syntax error, two parameters given, both are numbers.\r\nUse '?' for help.\r\n",
@@ -117,9 +118,14 @@ void EndProcess(std::uint8_t status) { throw RunEnded{status}; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     output.clear();
     report.clear();
+    // As a platform hands the tail over: the room drops the leading blanks and takes at most one
+    // byte more than a text.
+    tarvelin::CommandTail room;
+    for (std::size_t i = 0; i < size && room.Append(data[i]); ++i) {
+    }
     std::uint8_t status = 0;
     try {
-        status = tarvelin::RunProgram(data, size);
+        status = tarvelin::RunProgram(room);
     } catch (const RunEnded& ended) {
         status = ended.status;
         if (report.empty()) {
