@@ -56,6 +56,7 @@ ROWS, COLUMNS = 25, 80
 REPORT_ATTRIBUTE = 0x07
 PAINTED = 0x1E  # the attribute PAINT.COM leaves on every cell
 CRITICAL_PROMPT = b"(A)bort, (I)gnore, (R)etry, (F)ail?"
+PROMPT_POLL_SECONDS = 2  # an answered prompt stays on the screen until the boot ends, about a second later
 DEFAULT = expected_bytes(CASES[0].stdout)
 DEFAULT_HEADER = DEFAULT.split(b"\r\n")[0]
 
@@ -128,6 +129,11 @@ class Session:
         self.notes = []  # what the driver saw, for the output
         self.problems = []  # what the driver found wrong with the boot itself
         self.outputs = {}
+        self.timed_out = self.crashed = False
+        self.stderr = ""
+        self.ended_by_host = False  # the driver ended the boot once it had seen what it proves
+        self.run_screen = []  # the text screen right after the run, for the break echoes
+        self.last_screen = []  # the text screen when the driver last read it
 
     def running(self):
         return self.process.poll() is None
@@ -150,7 +156,8 @@ class Session:
         dump.unlink(missing_ok=True)
         self.monitor.command(f'pmemsave 0xb8000 {ROWS * COLUMNS * 2} "{dump}"')
         cells = dump.read_bytes() if dump.exists() else b""
-        return [cells[row * COLUMNS * 2:(row + 1) * COLUMNS * 2:2] for row in range(ROWS)]
+        self.last_screen = [cells[row * COLUMNS * 2:(row + 1) * COLUMNS * 2:2] for row in range(ROWS)]
+        return self.last_screen
 
     def output(self, name):
         return self.outputs.get(name.upper())
@@ -219,7 +226,7 @@ def run_once(boot, folder, build, image):
         if session.monitor:
             session.monitor.close()
     session.timed_out = session.process.returncode == -9
-    session.crashed = session.process.returncode not in (QUIT_STATUS, -9) and not getattr(session, "ended_by_host", False)
+    session.crashed = session.process.returncode not in (QUIT_STATUS, -9) and not session.ended_by_host
     session.stderr = stderr.decode(errors="replace").strip()
     out = folder / "out"
     out.mkdir()
@@ -235,6 +242,7 @@ def run_boot(boot, build, image, scratch, notes):
         session = run_once(boot, folder, build, image)
         # Only QEMU dying by itself is tried again: a boot that timed out or ended wrongly may be
         # the program's own fault.
+        notes += [f"note: {boot.title}: {note}" for note in session.notes]
         if not session.crashed:
             return session
         notes.append(f"note: QEMU ended the {boot.title} boot by itself with status {session.process.returncode} "
@@ -245,10 +253,12 @@ def run_boot(boot, build, image, scratch, notes):
 def unfinished(session):
     """Why a boot says nothing, or [] when it ran its batch to the end."""
     problems = list(session.problems)
-    if getattr(session, "ended_by_host", False):
+    if session.ended_by_host:
         return problems
     if session.timed_out:
-        problems.append("QEMU was still running when the time was up: the batch hung (at a prompt?)")
+        shown = [row.rstrip().decode("cp437") for row in session.last_screen if row.strip()]
+        problems.append("QEMU was still running when the time was up: the batch hung (at a prompt?)"
+                        + (f"; the screen last showed {shown[-4:]}" if shown else ""))
     elif session.crashed:
         problems.append(f"QEMU ended with status {session.process.returncode}, not through QUIT.COM")
     elif session.output("DONE.TXT") is None:
@@ -417,19 +427,34 @@ def to_drive_b(name):
 
 
 def change_medium_mid_run(how):
-    """A driver that changes B:'s medium once the run's output has reached the disk, keeps the
-    screen when FreeCOM asks about the same error closing its redirection, puts the disk back
-    writable and only then answers F."""
+    """A driver that changes B:'s medium once the run's output has reached the disk and, when
+    FreeCOM asks about the same error closing its redirection, puts the disk back writable and
+    only then answers F."""
     def driver(session):
         if not session.wait_for(lambda: DEFAULT_HEADER in session.image_b.read_bytes(), "the output reached B:"):
             return
         session.monitor.command(how(session))
         if not session.wait_for(lambda: any(CRITICAL_PROMPT in row for row in session.screen()), "FreeCOM's prompt"):
             return
-        session.prompt_screen = session.screen()
         session.monitor.command(f"change fb {session.image_b} raw read-write")
         session.monitor.command("sendkey f")
+        answer_further_prompts(session)
     return driver
+
+
+def answer_further_prompts(session):
+    """Answers F again while the boot runs and the screen still ends with the prompt: FreeCOM may
+    take the first key before it reads one, and the kernel may meet the error again writing what
+    it still held for the disk."""
+    while session.running():
+        time.sleep(PROMPT_POLL_SECONDS)
+        try:
+            rows = [row.rstrip() for row in session.screen() if row.strip()]
+            if rows and rows[-1].endswith(CRITICAL_PROMPT) and session.running():
+                session.notes.append("FreeCOM's prompt stood unanswered: F again")
+                session.monitor.command("sendkey f")
+        except (OSError, ConnectionError):
+            return
 
 
 def list_until_refused(written):
@@ -574,7 +599,7 @@ def check_held_off(session):
     problems += [f"output {p}" for p in differ(session.output("RUN.OUT"), DEFAULT)]
     if session.status("RUN") != 0:
         problems.append(f"ERRORLEVEL {session.status('RUN')}, want 0")
-    echoes = b"".join(getattr(session, "run_screen", [])).count(ECHO_ON_SCREEN)
+    echoes = b"".join(session.run_screen).count(ECHO_ON_SCREEN)
     if echoes != len(RUN_KEYS):
         problems.append(f"{echoes} break echoes on the screen, want one for each of the {len(RUN_KEYS)} keys")
     vectors = session.output("V0.OUT"), session.output("V1.OUT")
