@@ -2,7 +2,9 @@
 out. The same table is run against every build of the program; a case that needs something only
 one system has says so in `output`."""
 
-from dataclasses import dataclass, field
+import re
+from dataclasses import dataclass
+from pathlib import Path
 
 
 @dataclass(frozen=True)
@@ -30,9 +32,19 @@ TOO_MANY = Lines((b"Error: Too many command line parameters. Use '?' for help.",
 BOTH_NUMBERS = Lines((b"Error: Syntax error, two parameters given, both are numbers.", b"Use '?' for help."))
 NO_NUMBER = Lines((b"Error: Syntax error, two parameters given, but none are numbers.", b"Use '?' for help."))
 
-# The places that the fatal report names for each failing statement.
-SINGLE_COUNT, FIRST_COUNT, SECOND_COUNT = 30, 31, 32
-COMMAND_TAIL, HELP_SCREEN, PARAMETER_MESSAGE, HEADER_LINE, ROUTE_STATEMENT = 10, 20, 40, 50, 60
+
+def places():
+    """The places that the fatal report names for each failing statement, read from the run's
+    own header, so that they are stated once: kPlaceHeaderLine is places()["HeaderLine"]."""
+    header = (Path(__file__).resolve().parents[2] / "generator" / "run.h").read_text()
+    return {name: int(number) for name, number in re.findall(r"\bkPlace(\w+) = (\d+),", header)}
+
+
+_PLACES = places()
+COMMAND_TAIL, HELP_SCREEN = _PLACES["CommandTail"], _PLACES["HelpScreen"]
+SINGLE_COUNT, FIRST_COUNT, SECOND_COUNT = _PLACES["SingleCount"], _PLACES["FirstCount"], _PLACES["SecondCount"]
+PARAMETER_MESSAGE, HEADER_LINE, ROUTE_STATEMENT = (_PLACES["ParameterMessage"], _PLACES["HeaderLine"],
+                                                   _PLACES["RouteStatement"])
 
 
 def overflow(place):
