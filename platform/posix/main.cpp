@@ -12,6 +12,7 @@ unsigned char tail[tarvelin::kCommandTailRoom];
 
 int main(int argc, char** argv) {
     platform::HoldOffBreak();
+    platform::posix::TakeFileSizeLimitAsFullDisk();
     const std::size_t length = platform::posix::JoinArguments(argc, argv, tail, sizeof tail);
     platform::EndProcess(tarvelin::RunProgram(tail, length));
 }

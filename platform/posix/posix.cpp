@@ -1,5 +1,5 @@
 // The platform layer on POSIX systems: the command tail joined from the argument vector,
-// standard output through write(2), SIGINT held off.
+// standard output through write(2), SIGINT held off, a file-size limit taken as a full disk.
 #include "platform/posix/posix.h"
 
 #include <cerrno>
@@ -81,6 +81,11 @@ std::size_t JoinArguments(int argc, char** argv, unsigned char* tail, std::size_
     }
     return length;
 }
+
+// Left to its default, SIGXFSZ kills the process at the write that crosses a file-size limit
+// (ulimit -f): no report, status 153, a line cut short. Ignored, that write takes what fits and
+// the next one fails with EFBIG, which the run reports as a full disk.
+void TakeFileSizeLimitAsFullDisk() { (void)std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace posix
 

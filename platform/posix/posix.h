@@ -11,4 +11,8 @@ namespace platform::posix {
 // Returns how many bytes it holds.
 std::size_t JoinArguments(int argc, char** argv, unsigned char* tail, std::size_t capacity);
 
+// From now on a write beyond the process's file-size limit fails with EFBIG instead of
+// ending the process.
+void TakeFileSizeLimitAsFullDisk();
+
 }  // namespace platform::posix

@@ -26,6 +26,13 @@ class Golden:
     name: str
 
 
+@dataclass(frozen=True)
+class Beginning:
+    """The first `size` bytes of what `whole` names."""
+    whole: object
+    size: int
+
+
 NOTHING = Lines(())
 HELP = Golden("help.out")
 TOO_MANY = Lines((b"Error: Too many command line parameters. Use '?' for help.",))
@@ -61,7 +68,8 @@ class Case:
     # "pipe" (read by the test), "file" (redirected into a new file), "devfull", "closed",
     # "readonly" (a file opened for reading only), "head" (the reader leaves after 3 lines),
     # "interrupted" (SIGINT while the run waits for its reader), "epipe" (the reader leaves
-    # while SIGPIPE is ignored)
+    # while SIGPIPE is ignored), "filelimit" (a new file under a file-size limit of
+    # FILE_LIMIT bytes, as after `ulimit -f 1`)
     output: str = "pipe"
     # The most data memory the process may have, in bytes (RLIMIT_DATA), 0 for no limit.
     data_limit: int = 0
@@ -73,6 +81,7 @@ def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0):
 
 
 MAX = 32750
+FILE_LIMIT = 1024
 
 CASES = [
     # The route list.
@@ -139,6 +148,10 @@ CASES = [
          output="readonly"),
     case("help to a full disk", ["?"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HELP_SCREEN}", output="devfull"),
     case("message to a full disk", ["a", "b"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {PARAMETER_MESSAGE}", output="devfull"),
+    # A file-size limit refuses the write that crosses it after taking what fits: a full disk,
+    # reported, not a process killed by SIGXFSZ.
+    case("file-size limit", [], Beginning(Golden("default.out"), FILE_LIMIT), status=2,
+         report=f"Error 61 at pgm-ctr: {ROUTE_STATEMENT}", output="filelimit"),
     # The pipe may hold the whole list before the reader leaves, or the write may meet SIGPIPE;
     # either way the run ends quietly, as every Unix filter does.
     case("reader leaves early", [], Lines((b"; Creating 1000 routes for interface LAN", b"ROUTE 10.0.0.1/32 THROUGH=LAN",

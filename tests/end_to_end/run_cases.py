@@ -12,7 +12,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from cases import CASES, Golden, Lines, Routes
+from cases import CASES, FILE_LIMIT, Beginning, Golden, Lines, Routes
 
 HERE = Path(__file__).resolve().parent
 SMALL_PIPE = 4096  # so that the run must wait for its reader before the list is out
@@ -20,6 +20,8 @@ SMALL_PIPE = 4096  # so that the run must wait for its reader before the list is
 
 def expected_bytes(expect):
     """The bytes a case must write, built here independently of the program."""
+    if isinstance(expect, Beginning):
+        return expected_bytes(expect.whole)[:expect.size]
     if isinstance(expect, Golden):
         return (HERE / expect.name).read_bytes()
     if isinstance(expect, Lines):
@@ -54,6 +56,9 @@ def run_posix(program, case):
         options = {}
         if case.output == "file":
             stdout = open(target, "wb")
+        elif case.output == "filelimit":
+            stdout = open(target, "wb")
+            options["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT,) * 2)
         elif case.output == "devfull":
             stdout = open("/dev/full", "wb")
         elif case.output == "readonly":
