@@ -21,7 +21,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES, WINDOWS_DIFFERENCES, Golden, Routes, case  # noqa: E402
+from cases import CASES, SINGLE_COUNT, WINDOWS_DIFFERENCES, Golden, Routes, case, overflow  # noqa: E402
 from run_cases import check, print_results  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
@@ -37,34 +37,24 @@ CONSOLE_ROWS = 25  # of the launcher's pseudoconsole
 FLOOD_BYTES = 4000 * len(b"FLOOD LINE 0000\r\n")
 WRITE_LIKE = re.compile(r"^Write")
 
-# Windows only: how the command line becomes the tail. Each is the whole command line, the
-# program name included, as Unicode; the program sees it in code page 437.
+# Windows only: how the command line becomes the tail. Each case runs with its whole command
+# line, the program name included, as Unicode; the program sees it in code page 437.
 WINDOWS_CASES = [
-    case("unquoted program name", [], Routes(5, b"WAN")),
-    case("program name with a quote in the middle", [], Routes(5, b"WAN")),
-    case("tab after the program name", [], Routes(5, b"WAN")),
-    case("blanks and tabs after the program name", [], Routes(5, b"WAN")),
-    case("quotes in the tail stay", [], Routes(5, b'"WAN"')),
-    case("unclosed quote takes the whole line as the name", [], Golden("default.out")),
-    case("box character in code page 437", [], Routes(2, b"WAN\xc4")),
-    case("character outside code page 437", [], Routes(2, b"WAN" + STAND_IN)),
-    case("character beyond 16 bits is one stand-in", [], Routes(2, b"WAN" + STAND_IN)),
-    case("full-width question mark is no help request", [], Routes(1000, STAND_IN)),
-    case("smiley is no control character", [], Routes(1000, STAND_IN)),
+    ("tarvelin wan 5", case("unquoted program name", [], Routes(5, b"WAN"))),
+    ('ta"r v"elin wan 5', case("program name with a quote in the middle", [], Routes(5, b"WAN"))),
+    ("tarvelin\twan 5", case("tab after the program name", [], Routes(5, b"WAN"))),
+    ("tarvelin \t \twan 5", case("blanks and tabs after the program name", [], Routes(5, b"WAN"))),
+    ('tarvelin "wan" 5', case("quotes in the tail stay", [], Routes(5, b'"WAN"'))),
+    ('"tarvelin wan 5', case("unclosed quote takes the whole line as the name", [], Golden("default.out"))),
+    ("tarvelin wan\u2500 2", case("box character in code page 437", [], Routes(2, b"WAN\xc4"))),
+    ("tarvelin wan\u20ac 2", case("character outside code page 437", [], Routes(2, b"WAN" + STAND_IN))),
+    ("tarvelin wan\U0001F600 2", case("character beyond 16 bits is one stand-in", [], Routes(2, b"WAN" + STAND_IN))),
+    ("tarvelin \uff1f", case("full-width question mark is no help request", [], Routes(1000, STAND_IN))),
+    ("tarvelin \u263a", case("smiley is no control character", [], Routes(1000, STAND_IN))),
 ]
-WINDOWS_COMMAND_LINES = {
-    "unquoted program name": "tarvelin wan 5",
-    "program name with a quote in the middle": 'ta"r v"elin wan 5',
-    "tab after the program name": "tarvelin\twan 5",
-    "blanks and tabs after the program name": "tarvelin \t \twan 5",
-    "quotes in the tail stay": 'tarvelin "wan" 5',
-    "unclosed quote takes the whole line as the name": '"tarvelin wan 5',
-    "box character in code page 437": "tarvelin wan\u2500 2",
-    "character outside code page 437": "tarvelin wan\u20ac 2",
-    "character beyond 16 bits is one stand-in": "tarvelin wan\U0001F600 2",
-    "full-width question mark is no help request": "tarvelin \uff1f",
-    "smiley is no control character": "tarvelin \u263a",
-}
+# Outputs the table names that Windows has no counterpart for here: the keyboard case is left to
+# the console tests, and Windows knows no file-size limit.
+NOT_ON_WINDOWS = ("interrupted", "filelimit")
 
 
 def windows_path(path):
@@ -79,14 +69,12 @@ def table_command_line(case):
 
 
 def table_cases():
-    """The table as Windows runs it: the differences applied, the keyboard case left to the
-    console tests."""
+    """The table as Windows runs it, with the differences applied, then Windows' own cases."""
     for c in CASES:
-        if c.output == "interrupted":
-            continue
-        yield dataclasses.replace(c, **WINDOWS_DIFFERENCES.get(c.name, {})), table_command_line(c)
-    for c in WINDOWS_CASES:
-        yield c, WINDOWS_COMMAND_LINES[c.name]
+        if c.output not in NOT_ON_WINDOWS:
+            yield dataclasses.replace(c, **WINDOWS_DIFFERENCES.get(c.name, {})), table_command_line(c)
+    for command_line, c in WINDOWS_CASES:
+        yield c, command_line
 
 
 class Wine:
@@ -186,7 +174,7 @@ def report_on_console(wine, launcher, program, scratch, at_bottom):
     problems = run_console_job(wine, launcher, program, job, f"{PROGRAM_NAME} 99999", how)
     if problems:
         return problems
-    report = "Error 6 at pgm-ctr: 30"
+    report = overflow(SINGLE_COUNT)
     if status_of(job) != 2:
         problems.append(f"exit status {status_of(job)}, want 2")
     for stream in ("stdout", "stderr"):
