@@ -37,8 +37,9 @@ CONSOLE_ROWS = 25  # of the launcher's pseudoconsole
 FLOOD_BYTES = 4000 * len(b"FLOOD LINE 0000\r\n")
 WRITE_LIKE = re.compile(r"^Write")
 
-# Windows only: how the command line becomes the tail. Each case runs with its whole command
-# line, the program name included, as Unicode; the program sees it in code page 437.
+# Windows only: how the command line becomes the tail, and how the program writes. Each case
+# runs with its whole command line, the program name included, as Unicode; the program sees it in
+# code page 437.
 WINDOWS_CASES = [
     ("tarvelin wan 5", case("unquoted program name", [], Routes(5, b"WAN"))),
     ('ta"r v"elin wan 5', case("program name with a quote in the middle", [], Routes(5, b"WAN"))),
@@ -51,6 +52,9 @@ WINDOWS_CASES = [
     ("tarvelin wan\U0001F600 2", case("character beyond 16 bits is one stand-in", [], Routes(2, b"WAN" + STAND_IN))),
     ("tarvelin \uff1f", case("full-width question mark is no help request", [], Routes(1000, STAND_IN))),
     ("tarvelin \u263a", case("smiley is no control character", [], Routes(1000, STAND_IN))),
+    # A full pipe in PIPE_NOWAIT mode takes nothing and says so with success: the run waits for
+    # its slow reader, as on a blocking pipe, instead of calling the disk full.
+    ("tarvelin", case("non-blocking pipe with a slow reader", [], Golden("default.out"), output="nowait")),
 ]
 # Outputs the table names that Windows has no counterpart for here: the keyboard case is left to
 # the console tests, and Windows knows no file-size limit.
