@@ -159,9 +159,8 @@ TEST(NumericValueOracle, ReadsTheCollectedCorpus) {
     for (const char* name : {"freetype-2-7.txt", "google-wuffs.txt", "lemire-fast-float.txt", "more-test-cases.txt",
                              "tencent-rapidjson.txt"}) {
         std::ifstream file(dir + "/" + name);
-        if (!file) {
-            GTEST_SKIP() << "the shared decimal corpus is not beside this checkout: " << dir;
-        }
+        // The corpus is part of the tree: a file missing from it is a broken checkout.
+        ASSERT_TRUE(file) << "cannot read " << dir << "/" << name;
         for (std::string line; std::getline(file, line);) {
             ExpectReadsAsReference(line, failures);
             ExpectReadsAsReference("-" + line, failures);
