@@ -164,7 +164,8 @@ CASES = [
     case("interrupt during the run", [], Golden("default.out"), output="interrupted"),
 ]
 
-# Where Windows differs from POSIX, by case name, the one place that says so: writing to a handle
+# Where Windows differs from POSIX, by case name, the one place in the tests that says so (the
+# README's list of Windows differences says the same to users): writing to a handle
 # opened for reading is access denied there, and with no SIGPIPE a reader that leaves makes the
 # next write fail, so the run ends through the fatal stop; there is no signal to ignore either.
 WINDOWS_DIFFERENCES = {

@@ -46,6 +46,7 @@ WINDOWS_CASES = [
     ("tarvelin\twan 5", case("tab after the program name", [], Routes(5, b"WAN"))),
     ("tarvelin \t \twan 5", case("blanks and tabs after the program name", [], Routes(5, b"WAN"))),
     ('tarvelin "wan" 5', case("quotes in the tail stay", [], Routes(5, b'"WAN"'))),
+    ('tarvelin \\"w\\an\\" 2', case("backslashes in the tail stay", [], Routes(2, b'\\"W\\AN\\"'))),
     ('"tarvelin wan 5', case("unclosed quote takes the whole line as the name", [], Golden("default.out"))),
     ("tarvelin wan\u2500 2", case("box character in code page 437", [], Routes(2, b"WAN\xc4"))),
     ("tarvelin wan\u20ac 2", case("character outside code page 437", [], Routes(2, b"WAN" + STAND_IN))),
