@@ -4,7 +4,7 @@
 set(CPACK_GENERATOR DEB)
 # The Windows zip too, when tarvelin.exe is built (platform/windows/); reproducible.cmake reads
 # its settings.
-if(TARGET tarvelin_exe)
+if(TARGET windows_build)
   list(APPEND CPACK_GENERATOR ZIP)
   set(CPACK_TARVELIN_ZIP_CONFIG ${CMAKE_SOURCE_DIR}/platform/windows/package_zip.cmake)
 endif()
@@ -49,23 +49,3 @@ set(CPACK_TARVELIN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_TARVELIN_STRIP ${CMAKE_STRIP})
 include(CPack)
-
-# The link map of the program records which pieces of the toolchain's libraries the linker copied
-# into it; the package test holds them against the copyright file.
-target_link_options(tarvelin PRIVATE "LINKER:-Map=${CMAKE_BINARY_DIR}/tarvelin.map")
-
-# The stripped program carries a build ID, taken over the whole link including the debug
-# information, which names the folders of the checkout and the build; named alike everywhere,
-# the same commit gives the same program in any folder. (When one map fits, the last one wins:
-# the build folder's, even inside the checkout.) (Not for the sanitizer and fuzzing
-# builds, which are never packaged and whose reports name the real folders.)
-if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ)
-  set(prefix_maps
-    -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=/usr/src/tarvelin
-    -fdebug-prefix-map=${CMAKE_BINARY_DIR}=/usr/src/tarvelin/build)
-  foreach(target tarvelin tarvelin_core tarvelin_posix)
-    target_compile_options(${target} PRIVATE ${prefix_maps})
-  endforeach()
-  # The program is optimised at link time, and the link writes debug information of its own.
-  target_link_options(tarvelin PRIVATE ${prefix_maps})
-endif()
