@@ -37,8 +37,8 @@ SHIPPED = ["tarvelin", "TARVELIN.COM", "windows/tarvelin.exe", "tarvelin.html"]
 OTHER_HEADERS = [
     ("tests/core_cases.h", ["tests/unit_tests", "TESTCORE.COM"], SHIPPED),
     ("tests/dos/differential.h", ["tests/dos_differential_host", "DIFFCORE.COM"], SHIPPED),
-    ("platform/code_page_437.h", ["windows/tarvelin.exe", "tests/windows/windows_translations_test"],
-     ["tarvelin", "TARVELIN.COM"]),
+    ("platform/code_page_437.h", ["tarvelin", "tests/unit_tests", "tests/fault_injection_test", "windows/tarvelin.exe",
+                                  "tests/windows/windows_translations_test"], ["TARVELIN.COM"]),
 ]
 MACHINE_OF = dict(CORE_PRODUCTS, **{"tests/windows/windows_translations_test": "host"})
 DIRTY = re.compile(r"^ninja explain: (.+) is dirty$")

@@ -21,7 +21,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES, SINGLE_COUNT, WINDOWS_DIFFERENCES, Golden, Routes, case, overflow  # noqa: E402
+from cases import (CASES, COMMAND_TAIL, NOTHING, SINGLE_COUNT, TOO_MANY, WINDOWS_DIFFERENCES, Golden,  # noqa: E402
+                   Routes, case, overflow)
 from run_cases import check, print_results  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
@@ -43,8 +44,10 @@ WRITE_LIKE = re.compile(r"^Write")
 WINDOWS_CASES = [
     ("tarvelin wan 5", case("unquoted program name", [], Routes(5, b"WAN"))),
     ('ta"r v"elin wan 5', case("program name with a quote in the middle", [], Routes(5, b"WAN"))),
-    ("tarvelin\twan 5", case("tab after the program name", [], Routes(5, b"WAN"))),
-    ("tarvelin \t \twan 5", case("blanks and tabs after the program name", [], Routes(5, b"WAN"))),
+    ("tarvelin\twan 5", case("tab after the program name", [], Routes(5, b"\tWAN"))),
+    ("tarvelin \t \twan 5", case("blanks and tabs after the program name", [], TOO_MANY, status=1)),
+    ("tarvelin" + "\t" * 32755, case("tabs after the program name make a tail too long", [], NOTHING, status=2,
+                                     report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}")),
     ('tarvelin "wan" 5', case("quotes in the tail stay", [], Routes(5, b'"WAN"'))),
     ('tarvelin \\"w\\an\\" 2', case("backslashes in the tail stay", [], Routes(2, b'\\"W\\AN\\"'))),
     ('"tarvelin wan 5', case("unclosed quote takes the whole line as the name", [], Golden("default.out"))),
@@ -74,9 +77,10 @@ def table_command_line(case):
 
 
 def table_cases():
-    """The table as Windows runs it, with the differences applied, then Windows' own cases."""
+    """The table as Windows runs it, with the differences applied, then Windows' own cases. The
+    cases of a POSIX locale are left out: the command line is Unicode here."""
     for c in CASES:
-        if c.output not in NOT_ON_WINDOWS:
+        if c.output not in NOT_ON_WINDOWS and c.locale == "C":
             yield dataclasses.replace(c, **WINDOWS_DIFFERENCES.get(c.name, {})), table_command_line(c)
     for command_line, c in WINDOWS_CASES:
         yield c, command_line
