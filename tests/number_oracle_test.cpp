@@ -1,5 +1,6 @@
 // The exact arithmetic held against the references built on the host's 80-bit long double, over
-// the collected corpus and generated inputs. Fixed seeds: every run checks the same inputs.
+// the collected corpus and generated inputs. Fixed seeds: every run checks the same inputs. On a
+// machine without that long double each test says so and stops (see kNoExtendedReason).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,11 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "reference.h"
 #include "test_support.h"
+#if defined(__SIZEOF_INT128__)
+#include "reference.h"
+#endif
 
 namespace tarvelin {
 namespace {
+
+#if !defined(__SIZEOF_INT128__)
+
+// The compilers for 32-bit machines (i386, armhf) have no 128-bit integer, which the references
+// need for the based integers and the exact ties.
+TEST(NumberOracles, AreAbsentWithoutA128BitInteger) {
+    GTEST_SKIP() << "this machine's compiler has no 128-bit integer, so the references are absent here; the "
+                    "differential run against the x86-64 core (cross_differential) holds NumericValue and "
+                    "DecimalText instead";
+}
+
+#else
 
 using testing::FromLongDouble;
 using testing::Hex;
@@ -26,6 +41,18 @@ using reference::ReferenceDecimalText;
 using reference::ReferenceDecimalValue;
 
 using U128 = reference::Wide;
+
+// The references need the 80-bit long double, and there is no other that does their work here.
+class ExtendedReference : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::kHostHasExtended) {
+            GTEST_SKIP() << testing::kNoExtendedReason;
+        }
+    }
+};
+using NumericValueOracle = ExtendedReference;
+using DecimalTextOracle = ExtendedReference;
 
 // ----- reading ------------------------------------------------------------------------------
 
@@ -152,7 +179,7 @@ std::string ExactTie(std::mt19937_64& random) {
     }
 }
 
-TEST(NumericValueOracle, ReadsTheCollectedCorpus) {
+TEST_F(NumericValueOracle, ReadsTheCollectedCorpus) {
     const std::string dir = TARVELIN_CORPUS_DIR;
     int lines = 0;
     int failures = 0;
@@ -172,7 +199,7 @@ TEST(NumericValueOracle, ReadsTheCollectedCorpus) {
     EXPECT_EQ(failures, 0);
 }
 
-TEST(NumericValueOracle, ReadsGeneratedDecimalTexts) {
+TEST_F(NumericValueOracle, ReadsGeneratedDecimalTexts) {
     std::mt19937_64 random(20050213);
     int failures = 0;
     for (int k = 0; k < 150000; ++k) {
@@ -181,7 +208,7 @@ TEST(NumericValueOracle, ReadsGeneratedDecimalTexts) {
     EXPECT_EQ(failures, 0);
 }
 
-TEST(NumericValueOracle, RoundsNearAndAtHalfwayPoints) {
+TEST_F(NumericValueOracle, RoundsNearAndAtHalfwayPoints) {
     std::mt19937_64 random(1000);
     int failures = 0;
     for (int k = 0; k < 8000; ++k) {
@@ -193,7 +220,7 @@ TEST(NumericValueOracle, RoundsNearAndAtHalfwayPoints) {
     EXPECT_EQ(failures, 0);
 }
 
-TEST(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
+TEST_F(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
     int failures = 0;
     for (const char* base : {"32767", "32768", "-32768", "-32769", "65535", "1000", "0"}) {
         for (const char* tail : {"", ".5", ".99999999999999999999", ".000000000000000000001", "E0", "e-0"}) {
@@ -214,7 +241,7 @@ void ExpectReadsAsWritten(const BasedSpelling& b, int& failures) {
 
 // Based integers written from values: the edges of the widths and of 64 bits in every base,
 // letter, case, leading zero and suffix, then random values of every width.
-TEST(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
+TEST_F(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
     const U128 kTwoTo64 = static_cast<U128>(1) << 64;
     const std::vector<U128> edges = {0,          1,           7,          0x7FFF,      0x8000,          0xFFFF,
                                      0x10000,    0x7FFFFFFF,  0x80000000, 0xFFFFFFFF,  0x100000000ULL,  INT64_MAX,
@@ -246,7 +273,7 @@ TEST(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
 // ----- writing ------------------------------------------------------------------------------
 
 
-TEST(DecimalTextOracle, WritesGeneratedValuesExactly) {
+TEST_F(DecimalTextOracle, WritesGeneratedValuesExactly) {
     std::mt19937_64 random(4932);
     int failures = 0;
     for (int k = 0; k < 120000; ++k) {
@@ -264,5 +291,6 @@ TEST(DecimalTextOracle, WritesGeneratedValuesExactly) {
     EXPECT_EQ(failures, 0);
 }
 
+#endif
 }  // namespace
 }  // namespace tarvelin

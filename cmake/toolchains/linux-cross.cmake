@@ -2,8 +2,8 @@
 # and includes this. The compiler is clang for the machine's triple, with Debian's cross C and
 # C++ libraries (libc6-dev-ARCH-cross, libstdc++-12-dev-ARCH-cross) under /usr/TRIPLE: Debian's
 # own cross g++ cannot be installed beside g++-multilib, which the DOS and wasm builds need. The
-# linker, archiver and strip are the machine's own from binutils-TRIPLE, so that no tool for
-# amd64 is handed a foreign object; the tests run under qemu-user.
+# archiver, strip and the other binary tools are the machine's own from binutils-TRIPLE, so that
+# no tool for amd64 is handed a foreign object; the tests run under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER clang)
@@ -14,9 +14,16 @@ foreach(tool AR RANLIB STRIP OBJCOPY OBJDUMP READELF NM)
   string(TOLOWER ${tool} name)
   set(CMAKE_${tool} /usr/bin/${TARVELIN_TRIPLE}-${name})
 endforeach()
-# clang would otherwise take the first ld on the PATH; the machine's own is the one that knows
-# its emulation (and, through clang's plugin, its link-time optimisation).
-set(CMAKE_EXE_LINKER_FLAGS_INIT --ld-path=/usr/bin/${TARVELIN_TRIPLE}-ld)
+# clang would otherwise take the first ld on the PATH, which knows amd64 alone. lld links every
+# machine here but s390x, which it learns after LLVM 14, and does the link-time optimisation
+# itself (GNU ld with clang's plugin fails on ARM: "Number of symbols in input file has
+# increased"); s390x takes its own GNU ld from binutils-s390x-linux-gnu. clang also links libm
+# into every C++ program, and the program needs the C library alone: a library the program calls
+# nothing from is left out.
+if(NOT DEFINED TARVELIN_LINKER_OPTION)
+  set(TARVELIN_LINKER_OPTION -fuse-ld=lld)
+endif()
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${TARVELIN_LINKER_OPTION} -Wl,--as-needed")
 
 # Libraries and headers of the machine only; programs (Python, git, the packaging tools) of the
 # host.

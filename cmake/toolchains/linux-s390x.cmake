@@ -3,4 +3,5 @@
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(TARVELIN_TRIPLE s390x-linux-gnu)
 set(TARVELIN_QEMU s390x)
+set(TARVELIN_LINKER_OPTION --ld-path=/usr/bin/s390x-linux-gnu-ld)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
