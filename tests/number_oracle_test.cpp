@@ -11,36 +11,30 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
-#if defined(__SIZEOF_INT128__)
 #include "reference.h"
-#endif
+#include "test_support.h"
 
 namespace tarvelin {
 namespace {
 
-#if !defined(__SIZEOF_INT128__)
-
-// The compilers for 32-bit machines (i386, armhf) have no 128-bit integer, which the references
-// need for the based integers and the exact ties.
-TEST(NumberOracles, AreAbsentWithoutA128BitInteger) {
-    GTEST_SKIP() << "this machine's compiler has no 128-bit integer, so the references are absent here; the "
-                    "differential run against the x86-64 core (cross_differential) holds NumericValue and "
-                    "DecimalText instead";
-}
-
-#else
 
 using testing::FromLongDouble;
 using testing::Hex;
 using testing::S;
 using testing::T;
-using reference::BasedSpelling;
 using reference::Printed;
 using reference::ReferenceDecimalText;
 using reference::ReferenceDecimalValue;
 
+// The compilers for 32-bit machines (i386, armhf) have no 128-bit integer, which the exact ties
+// and the based integers are built with.
+#if defined(__SIZEOF_INT128__)
 using U128 = reference::Wide;
+#else
+constexpr const char* kNoWideIntegersReason =
+    "this machine's compiler has no 128-bit integer, so the reference is absent here; the differential run "
+    "against the x86-64 core (cross_differential) holds NumericValue instead";
+#endif
 
 // The references need the 80-bit long double, and there is no other that does their work here.
 class ExtendedReference : public ::testing::Test {
@@ -155,6 +149,7 @@ std::string RandomDecimalText(std::mt19937_64& random) {
     return s;
 }
 
+#if defined(__SIZEOF_INT128__)
 // An exact tie between two neighbours written with at most 18 digits: (2s+1) * 2^(d-1) with the
 // odd factor a multiple of 5^x, so that it ends in x decimal zeros.
 std::string ExactTie(std::mt19937_64& random) {
@@ -178,6 +173,7 @@ std::string ExactTie(std::mt19937_64& random) {
         return std::to_string(static_cast<std::uint64_t>(mantissa)) + "E" + std::to_string(x);
     }
 }
+#endif
 
 TEST_F(NumericValueOracle, ReadsTheCollectedCorpus) {
     const std::string dir = TARVELIN_CORPUS_DIR;
@@ -215,7 +211,13 @@ TEST_F(NumericValueOracle, RoundsNearAndAtHalfwayPoints) {
         for (const std::string& text : NearHalfway(std::fabs(RandomLongDouble(random, k % 4 == 0)))) {
             ExpectReadsAsReference(text, failures);
         }
+#if defined(__SIZEOF_INT128__)
         ExpectReadsAsReference(ExactTie(random), failures);
+#else
+        if (k == 0) {
+            std::printf("the exact ties are left out: %s\n", kNoWideIntegersReason);
+        }
+#endif
     }
     EXPECT_EQ(failures, 0);
 }
@@ -230,7 +232,8 @@ TEST_F(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
     EXPECT_EQ(failures, 0);
 }
 
-void ExpectReadsAsWritten(const BasedSpelling& b, int& failures) {
+#if defined(__SIZEOF_INT128__)
+void ExpectReadsAsWritten(const reference::BasedSpelling& b, int& failures) {
     const std::string text = reference::BasedText(b);
     const std::string got = Hex(NumericValue(T(text)));
     const std::string expected = Hex(FromLongDouble(reference::BasedValue(b)));
@@ -269,6 +272,9 @@ TEST_F(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
     }
     EXPECT_EQ(failures, 0);
 }
+#else
+TEST_F(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) { GTEST_SKIP() << kNoWideIntegersReason; }
+#endif
 
 // ----- writing ------------------------------------------------------------------------------
 
@@ -291,6 +297,5 @@ TEST_F(DecimalTextOracle, WritesGeneratedValuesExactly) {
     EXPECT_EQ(failures, 0);
 }
 
-#endif
 }  // namespace
 }  // namespace tarvelin
