@@ -1,6 +1,7 @@
 // The help screen, shown for a "?" anywhere on the command line.
 #include "generator/run.h"
 
+#include "generator/version.h"
 #include "platform/exit_status.h"
 
 namespace tarvelin {
@@ -19,7 +20,7 @@ constexpr HelpLine LineOf(const char (&text)[N]) {
 
 // One loop over a table, rather than a call for each line, keeps the DOS program small.
 constexpr HelpLine kHelpScreen[] = {
-    LineOf("TARVELIN version 20050213"),
+    LineOf(kVersionLine),
     LineOf(""),
     LineOf("This is a tool to generate a large list of OSKE routes for testing."),
     LineOf("The OSKE router supports a maximum of 1000 routes, which should be"),

@@ -19,7 +19,7 @@ else()
 endif()
 # The Windows zip too, when tarvelin.exe is built (platform/windows/); reproducible.cmake reads
 # its settings.
-if(TARGET tarvelin_exe)
+if(TARGET windows_build)
   list(APPEND CPACK_GENERATOR ZIP)
   set(CPACK_TARVELIN_ZIP_CONFIG ${CMAKE_SOURCE_DIR}/platform/windows/package_zip.cmake)
 endif()
@@ -36,7 +36,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tarvelin writes up to 1000 /32 test route statements for the OSKE router to
 standard output, one host address of the 10.0.0.0/8 network per line, for
 redirection into a file that the router's control file includes.")
-if(TARGET tarvelin_com)
+if(TARGET dos_build)
   string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION " It also\nships TARVELIN.COM, the same program for DOS.")
 endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
@@ -96,23 +96,3 @@ set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_TARVELIN_STRIP ${CMAKE_STRIP})
 set(CPACK_TARVELIN_READELF ${CMAKE_READELF})
 include(CPack)
-
-# The link map of the program records which pieces of the toolchain's libraries the linker copied
-# into it; the package test holds them against the copyright file.
-target_link_options(tarvelin PRIVATE "LINKER:-Map=${CMAKE_BINARY_DIR}/tarvelin.map")
-
-# The stripped program carries a build ID, taken over the whole link including the debug
-# information, which names the folders of the checkout and the build; named alike everywhere,
-# the same commit gives the same program in any folder. (When one map fits, the last one wins:
-# the build folder's, even inside the checkout.) (Not for the sanitizer and fuzzing
-# builds, which are never packaged and whose reports name the real folders.)
-if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ)
-  set(prefix_maps
-    -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=/usr/src/tarvelin
-    -fdebug-prefix-map=${CMAKE_BINARY_DIR}=/usr/src/tarvelin/build)
-  foreach(target tarvelin tarvelin_core tarvelin_posix)
-    target_compile_options(${target} PRIVATE ${prefix_maps})
-  endforeach()
-  # The program is optimised at link time, and the link writes debug information of its own.
-  target_link_options(tarvelin PRIVATE ${prefix_maps})
-endif()

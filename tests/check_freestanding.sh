@@ -1,48 +1,29 @@
 #!/usr/bin/env bash
-# Proves that the core builds freestanding, as the DOS and Windows builds need it: every core
-# source compiles with g++, and with x86_64-w64-mingw32-g++ where it is installed, under
-# -mgeneral-regs-only (any floating point is then a hard error), includes only freestanding
-# headers, and together the core objects need no outside symbol beyond a short list and have no
-# static constructors. That list leaves out the exception, RTTI, guard-variable and soft-float
-# helpers, so using any of them fails here. The number conversions' own headers are included
-# nowhere outside textops/.
-#
-# With --wasm, it checks instead the core's objects of the web page's build (wasm32, clang): none
-# holds a floating-point instruction, and together they need nothing beyond the same short list.
+# Proves that the core is freestanding, as the DOS, Windows and web builds need it:
+# - every core source and header includes only freestanding headers, and the number
+#   conversions' own headers are included nowhere outside textops/;
+# - in each build given, the core's objects, compiled as that build compiles them (its
+#   compile_commands.json names them; the flags come from the core's one list in
+#   cmake/core.cmake), need from outside only what that machine's runtime defines: the symbols
+#   of the build's own platform objects, and on the host the three memory calls of the C library
+#   that every bare runtime defines too. Exception, RTTI, guard-variable and soft-float helpers
+#   are defined by none, so using any of them fails here;
+# - the core has no static constructors, and the web build's core no floating-point instruction
+#   (elsewhere the core is compiled with the general registers only, where floating point is a
+#   compile error).
+# Usage: check_freestanding.sh SOURCE_DIR BUILD_DIR...
 set -euo pipefail
-allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|platform/platform\.h|platform/exit_status\.h)$'
+allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/version\.h|platform/platform\.h|platform/exit_status\.h)$'
 internal_headers='^textops/(extended_fields|big_integer)\.h$'
-allowed_symbols='^(memcpy|memmove|memset|memcmp|memchr|___chkstk_ms|_ZSt7nothrow|_Zna[jmy](RKSt9nothrow_t)?|_Znw[jmy](RKSt9nothrow_t)?|_Zda(Pv|Pv[jmy])|_Zdl(Pv|Pv[jmy])|_ZN8platform[0-9A-Za-z_]+)$'
-
-if [ "${1:-}" = --wasm ]; then
-  shift
-  status=0
-  disassembly=$(llvm-objdump -d "$@")
-  # The disassembler names the untyped select "f32.select"; it is no floating-point operation.
-  if grep -E '(^|[^a-z0-9_])f(32|64)\.|_f(32|64)' <<<"$disassembly" | grep -v 'f32\.select'; then
-    echo "the core's wasm objects use floating point"
-    status=1
-  fi
-  defined=$(llvm-nm --defined-only "$@" | awk 'NF == 3 {print $3}' | sort -u)
-  while read -r symbol; do
-    # The stack pointer is the linker's own global in every wasm module.
-    if ! [[ $symbol =~ $allowed_symbols || $symbol == __stack_pointer ]] && ! grep -qxF "$symbol" <<<"$defined"; then
-      echo "the core's wasm build needs $symbol from outside"
-      status=1
-    fi
-  done < <(llvm-nm -u "$@" | awk 'NF == 2 {print $2}' | sort -u)
-  if [ "$status" -eq 0 ]; then
-    echo "freestanding: $# wasm objects of the core checked"
-  fi
-  exit "$status"
-fi
+# What each toolchain itself gives every program: libgcc's stack probe on Windows, and the stack
+# pointer that wasm-ld makes in every module.
+toolchain_symbols='^(___chkstk_ms|__stack_pointer)$'
+host_c_library='^(memcpy|memmove|memset)$'
 
 root=$1
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 status=0
-for file in "$@" platform/platform.h platform/exit_status.h $(cd "$root" && ls textops/*.h generator/*.h 2>/dev/null); do
+for file in $(cd "$root" && ls textops/*.cpp generator/*.cpp textops/*.h generator/*.h) platform/platform.h platform/exit_status.h; do
   while read -r header; do
     if [[ $header =~ $internal_headers && $file == textops/* ]]; then
       continue
@@ -58,37 +39,65 @@ while read -r file; do
   status=1
 done < <(cd "$root" && grep -rlE --include='*.h' --include='*.cpp' '#include "textops/(extended_fields|big_integer)\.h"' \
            generator platform tests bench || true)
-# Compiles every core source with one compiler and checks what the objects need from outside.
-# Windows mangles size_t as y where Linux has m, and its stack probe comes from libgcc.
-check_objects() {
-  local cxx=$1 nm=$2 objdump=$3 folder=$work/$4
-  mkdir -p "$folder"
-  shift 4
-  for source in "$@"; do
-    "$cxx" -std=c++20 -O2 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -mgeneral-regs-only \
-        -fno-stack-protector -Wall -Wextra -Werror -I "$root" -c "$root/$source" -o "$folder/$(basename "$source").o"
-  done
-  defined=$("$nm" --defined-only "$folder"/*.o | awk 'NF == 3 {print $3}' | sort -u)
+
+# The objects of one part of a build, one a line, from its compile commands: the core library's,
+# or the platform layer's as the programs link it (not the copies that tests compile for
+# themselves).
+objects_of() {
+  python3 - "$1" "$root" "$2" <<'PYTHON'
+import json, os, shlex, sys
+build, root, part = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3]
+for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
+    source = os.path.relpath(os.path.realpath(entry["file"]), root)
+    words = shlex.split(entry["command"])
+    output = os.path.relpath(os.path.join(entry["directory"], words[words.index("-o") + 1]), build)
+    if part == "core" and "/tarvelin_core.dir/" in output:
+        print(os.path.join(build, output))
+    elif part == "platform" and source.startswith("platform/") and not output.startswith("tests/"):
+        print(os.path.join(build, output))
+PYTHON
+}
+
+check_build() {
+  local build=$1 nm=llvm-nm allowed=$toolchain_symbols core platform defined
+  mapfile -t core < <(objects_of "$build" core | sort -u)
+  mapfile -t platform < <(objects_of "$build" platform | sort -u)
+  if [ ${#core[@]} -eq 0 ] || [ ${#platform[@]} -eq 0 ]; then
+    echo "$build: the compile commands name no core or no platform objects"
+    status=1
+    return
+  fi
+  if ! grep -q -- '--target=wasm32\|-m16\|mingw32' "$build/compile_commands.json"; then
+    # The host's objects are optimised at link time; binutils' nm reads them through the plugin.
+    nm=nm
+    allowed="$allowed|$host_c_library"
+  fi
+  defined=$("$nm" --defined-only "${core[@]}" "${platform[@]}" 2>/dev/null | awk 'NF == 3 {print $3}' | sort -u)
   while read -r symbol; do
-    if ! [[ $symbol =~ $allowed_symbols ]] && ! grep -qxF "$symbol" <<<"$defined"; then
-      echo "the core needs $symbol from outside ($cxx)"
+    if ! [[ $symbol =~ $allowed ]] && ! grep -qxF "$symbol" <<<"$defined"; then
+      echo "the core needs $symbol, which the runtime of $build does not define"
       status=1
     fi
-  done < <("$nm" -u "$folder"/*.o | awk 'NF == 2 {print $2}' | sort -u)
+  done < <("$nm" -u "${core[@]}" 2>/dev/null | awk 'NF == 2 {print $2}' | sort -u)
   # Nothing runs before the entry calls the run: a program without a C runtime has nobody to
   # call static constructors.
-  if "$objdump" -h "$folder"/*.o | grep -qE ' \.(ctors|init_array)'; then
-    echo "the core has static constructors ($cxx)"
+  if llvm-objdump -h "${core[@]}" | grep -qE ' \.(ctors|init_array)'; then
+    echo "the core has static constructors in $build"
     status=1
   fi
+  if grep -q -- '--target=wasm32' "$build/compile_commands.json"; then
+    # The disassembler names the untyped select "f32.select"; it is no floating-point operation.
+    if llvm-objdump -d "${core[@]}" | grep -E '(^|[^a-z0-9_])f(32|64)\.|_f(32|64)' | grep -v 'f32\.select'; then
+      echo "the core's wasm objects use floating point"
+      status=1
+    fi
+  fi
+  echo "$build: ${#core[@]} core objects, against the ${#platform[@]} objects of its platform layer"
 }
-check_objects g++ nm objdump host "$@"
-compilers="g++"
-if command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then
-  check_objects x86_64-w64-mingw32-g++ x86_64-w64-mingw32-nm x86_64-w64-mingw32-objdump windows "$@"
-  compilers="g++ and x86_64-w64-mingw32-g++"
-fi
+for build in "$@"; do
+  check_build "$build"
+done
 if [ "$status" -eq 0 ]; then
-  echo "freestanding: $# core sources checked with $compilers"
+  echo "freestanding: the core in $# builds"
 fi
 exit "$status"

@@ -44,11 +44,11 @@ fail() {
 }
 
 # The manual page.
-problems=$( { groff -man -ww -z "$root/doc/tarvelin.1" 2>&1; mandoc -Tlint "$root/doc/tarvelin.1" 2>&1; } || true)
+problems=$( { groff -man -ww -z "$build/tarvelin.1" 2>&1; mandoc -Tlint "$build/tarvelin.1" 2>&1; } || true)
 [ -z "$problems" ] || fail "the manual page has problems:"$'\n'"$problems"
 # groff takes a source line that ends in "?", "." or "!" for the end of a sentence and puts two
 # spaces after it; rendered on one long line per paragraph, none may show where no sentence ends.
-stray=$(groff -man -Tascii -P-cbou -rLL=1000n "$root/doc/tarvelin.1" | grep -E '[?!]  [^ ]' || true)
+stray=$(groff -man -Tascii -P-cbou -rLL=1000n "$build/tarvelin.1" | grep -E '[?!]  [^ ]' || true)
 [ -z "$stray" ] || fail "the manual page puts a sentence space where no sentence ends:"$'\n'"$stray"
 
 # The install rules.
@@ -183,18 +183,9 @@ diff <(git -C "$root" ls-files | sort) <(sed -n "s|^$top/||p" "$tarball.members"
   fail "the source tarball does not hold exactly the tracked files (< tracked, > in the tarball):"$'\n'"$(cat "$work/source.diff")"
 [ "$(grep -vc "^$top/" "$tarball.members")" -eq 0 ] || fail "the source tarball has members outside $top/"
 
-# The Windows zip, when the Windows program was built.
+# The Windows zip, when the Windows program was built: its members are checked by the
+# windows_package test against the build's declaration; here what the link took in.
 if [ -e "$build/windows/tarvelin.exe" ]; then
-  zip=$(ls "$packages"/tarvelin-*-windows-x64.zip 2>/dev/null) || fail "tarvelin.exe was built, but cpack made no Windows zip"
-  wanted=(tarvelin.exe TARVELIN.COM LICENSE 'README*')
-  [ -n "$page" ] && wanted+=(tarvelin.html)
-  for pattern in "${wanted[@]}"; do
-    found=
-    while read -r member; do
-      [[ $(basename "$member") == $pattern ]] && found=yes
-    done <"$zip.members"
-    [ -n "$found" ] || fail "$(basename "$zip") lacks $pattern"
-  done
   [ -e "$build/windows/tarvelin.exe.map" ] || fail "the link of tarvelin.exe wrote no map"
   check_static_pieces "$build/windows/tarvelin.exe.map" tarvelin.exe
 fi

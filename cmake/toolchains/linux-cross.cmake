@@ -5,11 +5,15 @@
 # archiver, strip and the other binary tools are the machine's own from binutils-TRIPLE, so that
 # no tool for amd64 is handed a foreign object; the tests run under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
+set(TARVELIN_PLATFORM posix)
 
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_C_COMPILER_TARGET ${TARVELIN_TRIPLE})
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_CXX_COMPILER_TARGET ${TARVELIN_TRIPLE})
+# Optimised with debug information, as the host's build (RelWithDebInfo) makes its tarvelin.
+set(CMAKE_C_FLAGS_INIT "-O2 -g -DNDEBUG")
+set(CMAKE_CXX_FLAGS_INIT "-O2 -g -DNDEBUG")
 foreach(tool AR RANLIB STRIP OBJCOPY OBJDUMP READELF NM)
   string(TOLOWER ${tool} name)
   set(CMAKE_${tool} /usr/bin/${TARVELIN_TRIPLE}-${name})

@@ -1,7 +1,7 @@
 # Read by CPack before each package it makes (through packaging/reproducible.cmake): the Windows
-# zip holds the Windows component alone (tarvelin.exe, TARVELIN.COM, the page, the README and the
-# licence, see CMakeLists.txt here and at the top) in a folder of its own name, and none of the
-# Debian package's steps; the archive is sorted and normalised afterwards like every other.
+# zip holds the Windows component alone (its members are declared in packaging/windows_zip.cmake)
+# in a folder of its own name, and none of the Debian package's steps; the archive is sorted and
+# normalised afterwards like every other.
 if(CPACK_GENERATOR STREQUAL "ZIP")
   set(CPACK_PACKAGE_FILE_NAME "tarvelin-${CPACK_PACKAGE_VERSION}-windows-x64")
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TARVELIN_BUILD_DIR};tarvelin;windows;/")

@@ -66,7 +66,7 @@ def main():
     failed = bool(problems) or len(want) != len(lines)
     print(f"{'FAIL' if failed else 'ok  '} the core on {options.machine} agrees with the x86-64 core on "
           f"{agreeing} of {len(lines)} lines")
-    print(f"cross_differential: {1 - failed} passed, {int(failed)} failed")
+    print(f"differential on {options.machine}: {1 - failed} passed, {int(failed)} failed")
     return 1 if failed else 0
 
 

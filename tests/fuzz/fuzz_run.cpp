@@ -11,6 +11,7 @@
 #include <string>
 
 #include "generator/run.h"
+#include "generator/version.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string report;
     std::abort();
 }
 
-const std::string kHelpStart = "TARVELIN version 20050213\r\n\r\n";
+const std::string kHelpStart = std::string(tarvelin::kVersionLine) + "\r\n\r\n";
 const std::string kMessages[] = {
     "Error: Too many command line parameters. Use '?' for help.\r\n",
     "Error: Syntax error, two parameters given, both are numbers.\r\nUse '?' for help.\r\n",

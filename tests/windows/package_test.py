@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows zip as the packaging step makes it: named for the version, one folder holding
-tarvelin.exe as built, TARVELIN.COM and the page (when they were built), the README and the
-licence, and nothing else."""
+exactly the members the build declares (packaging/windows_zip.cmake writes them, with the file
+each is made from, to windows_zip_members.txt in the build folder), each with that file's bytes."""
 
 import subprocess
 import sys
@@ -11,15 +11,10 @@ from pathlib import Path
 
 
 def main():
-    build, source, version = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
+    build, version = Path(sys.argv[1]), sys.argv[2]
     name = f"tarvelin-{version}-windows-x64"
-    want = {f"{name}/tarvelin.exe": (build / "windows" / "tarvelin.exe").read_bytes(),
-            f"{name}/README.md": (source / "README.md").read_bytes()}
-    want[f"{name}/LICENSE"] = (source / "LICENSE").read_bytes()
-    want[f"{name}/COPYRIGHT"] = (source / "packaging" / "copyright").read_bytes()
-    for built in ("TARVELIN.COM", "tarvelin.html"):
-        if (build / built).exists():
-            want[f"{name}/{built}"] = (build / built).read_bytes()
+    declared = [line.split("\t") for line in (build / "windows_zip_members.txt").read_text().splitlines()]
+    want = {f"{name}/{member}": Path(file).read_bytes() for member, file in declared}
     with tempfile.TemporaryDirectory() as scratch:
         subprocess.run(["cpack", "--config", str(build / "CPackConfig.cmake"), "-G", "ZIP", "-B", scratch],
                        cwd=scratch, check=True, stdout=subprocess.DEVNULL)

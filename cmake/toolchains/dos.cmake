@@ -1,0 +1,30 @@
+# Real-mode DOS on an 80386 or later: clang's 16-bit code generation, the 32-bit C++ headers of
+# g++-multilib for the few freestanding headers the core reads, and a .COM image made by linking
+# ELF with the program's own linker script and copying the bare image out with objcopy. Every
+# tool is named with the host's triple or by its absolute path, so that another toolchain's ld or
+# objcopy earlier on the PATH is never taken for this one.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(TARVELIN_PLATFORM dos)
+
+find_program(TARVELIN_DOS_CLANG clang++ REQUIRED)
+find_program(TARVELIN_DOS_LD x86_64-linux-gnu-ld REQUIRED)
+find_program(TARVELIN_DOS_OBJCOPY x86_64-linux-gnu-objcopy REQUIRED)
+set(CMAKE_CXX_COMPILER ${TARVELIN_DOS_CLANG})
+set(CMAKE_ASM_COMPILER ${TARVELIN_DOS_CLANG})
+# Nothing is linked until the program itself is; the compiler's checks stop at object files.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+# Small above all: the program, its data, heap and stack share one 64 KiB segment. Each function
+# and datum has a section of its own, so that the link keeps only what the program reaches.
+set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -mregparm=3 -mno-mmx -mno-sse -fno-pic -Oz -ffunction-sections \
+-fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables")
+set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
+
+# The linker drops sections only when it writes ELF, so the image is linked as ELF and then
+# copied out as the bare .COM.
+set(TARVELIN_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../../platform/dos/com.ld)
+set(CMAKE_CXX_LINK_EXECUTABLE
+  "${TARVELIN_DOS_LD} -m elf_i386 -T ${TARVELIN_DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments -z noexecstack <LINK_FLAGS> -o <TARGET>.elf <OBJECTS> <LINK_LIBRARIES>"
+  "${TARVELIN_DOS_OBJCOPY} -O binary <TARGET>.elf <TARGET>")
+set(CMAKE_ASM_LINK_EXECUTABLE ${CMAKE_CXX_LINK_EXECUTABLE})
