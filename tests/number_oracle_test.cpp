@@ -33,7 +33,7 @@ using U128 = reference::Wide;
 #else
 constexpr const char* kNoWideIntegersReason =
     "this machine's compiler has no 128-bit integer, so the reference is absent here; the differential run "
-    "against the x86-64 core (linux_MACHINE_differential) holds NumericValue instead";
+    "against the x86-64 core (the linux_*_differential test) holds NumericValue instead";
 #endif
 
 // The references need the 80-bit long double, and there is no other that does their work here.

@@ -26,7 +26,7 @@ inline constexpr bool kHostHasExtended =
     std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384;
 inline constexpr const char* kNoExtendedReason =
     "this machine's long double is not the 80-bit format, so the reference is absent here; the differential "
-    "run against the x86-64 core (linux_MACHINE_differential) holds NumericValue and DecimalText instead";
+    "run against the x86-64 core (the linux_*_differential test) holds NumericValue and DecimalText instead";
 
 // Where kHostHasExtended is false these two give nothing meaningful; the room for ten bytes only
 // keeps them within their arrays.
