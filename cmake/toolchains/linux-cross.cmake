@@ -7,6 +7,18 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(TARVELIN_PLATFORM posix)
 
+# Without any of these the machine is left out, and the host build says which one is missing.
+file(GLOB cxx_headers /usr/${TARVELIN_TRIPLE}/include/c++/*/iostream)
+if(NOT cxx_headers)
+  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs the C++ library of libstdc++-12-dev-ARCH-cross")
+endif()
+if(NOT EXISTS /usr/bin/${TARVELIN_TRIPLE}-ld)
+  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs binutils-${TARVELIN_TRIPLE}")
+endif()
+if(NOT EXISTS /usr/bin/qemu-${TARVELIN_QEMU})
+  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs qemu-${TARVELIN_QEMU} of qemu-user")
+endif()
+
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_C_COMPILER_TARGET ${TARVELIN_TRIPLE})
 set(CMAKE_CXX_COMPILER clang++)
