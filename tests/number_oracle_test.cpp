@@ -1,6 +1,6 @@
 // The exact arithmetic held against the references built on the host's 80-bit long double, over
 // the collected corpus and generated inputs. Fixed seeds: every run checks the same inputs. On a
-// machine without that long double each test says so and stops (see kNoExtendedReason).
+// machine whose long double cannot serve a test's reference the test says so and stops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,8 +36,10 @@ constexpr const char* kNoWideIntegersReason =
     "against the x86-64 core (the linux_*_differential test) holds NumericValue instead";
 #endif
 
-// The references need the 80-bit long double, and there is no other that does their work here.
-class ExtendedReference : public ::testing::Test {
+// The decimal reading's references take the 80-bit long double's own arithmetic (strtold's
+// rounding, nextafter); the based integers' and the decimal text's need only a long double that
+// holds every 80-bit value (see test_support.h).
+class NumericValueOracle : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testing::kHostHasExtended) {
@@ -45,8 +47,16 @@ protected:
         }
     }
 };
-using NumericValueOracle = ExtendedReference;
-using DecimalTextOracle = ExtendedReference;
+class HeldValueOracle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::kHostHoldsExtended) {
+            GTEST_SKIP() << testing::kNoHeldExtendedReason;
+        }
+    }
+};
+using BasedIntegerOracle = HeldValueOracle;
+using DecimalTextOracle = HeldValueOracle;
 
 // ----- reading ------------------------------------------------------------------------------
 
@@ -244,7 +254,7 @@ void ExpectReadsAsWritten(const reference::BasedSpelling& b, int& failures) {
 
 // Based integers written from values: the edges of the widths and of 64 bits in every base,
 // letter, case, leading zero and suffix, then random values of every width.
-TEST_F(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
+TEST_F(BasedIntegerOracle, ReadsBasedIntegersWrittenFromValues) {
     const U128 kTwoTo64 = static_cast<U128>(1) << 64;
     const std::vector<U128> edges = {0,          1,           7,          0x7FFF,      0x8000,          0xFFFF,
                                      0x10000,    0x7FFFFFFF,  0x80000000, 0xFFFFFFFF,  0x100000000ULL,  INT64_MAX,
@@ -273,7 +283,7 @@ TEST_F(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
     EXPECT_EQ(failures, 0);
 }
 #else
-TEST_F(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) { GTEST_SKIP() << kNoWideIntegersReason; }
+TEST_F(BasedIntegerOracle, ReadsBasedIntegersWrittenFromValues) { GTEST_SKIP() << kNoWideIntegersReason; }
 #endif
 
 // ----- writing ------------------------------------------------------------------------------

@@ -12,7 +12,7 @@ namespace {
 using testing::FromLongDouble;
 using testing::Hex;
 using testing::kExponentBias;
-using testing::kHostHasExtended;
+using testing::kHostHoldsExtended;
 using testing::kIntegerBit;
 using testing::kSignBit;
 using testing::NextToward;
@@ -20,11 +20,12 @@ using testing::ToLongDouble;
 using testing::WholeFields;
 using ::testing::ExitedWithCode;
 
-// Each against the fields built from the number's bits, and on x86 against the hardware too.
+// Each against the fields built from the number's bits, and against the hardware too where its
+// long double holds every 80-bit value.
 TEST(ToExtended, IsExactOverTheWholeRange) {
     for (const std::int64_t n : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{1000}, INT64_MAX, INT64_MIN}) {
         EXPECT_EQ(Hex(ToExtended(n)), Hex(WholeFields(n))) << n;
-        if constexpr (kHostHasExtended) {
+        if constexpr (kHostHoldsExtended) {
             EXPECT_EQ(Hex(ToExtended(n)), Hex(FromLongDouble(static_cast<long double>(n)))) << n;
         }
     }
@@ -44,7 +45,7 @@ TEST(FloorAndStoreInt16, AgreeWithTheHardwareAcrossThe16BitRange) {
         for (const auto& c : kCases) {
             const Extended floored = Floor(c.x);
             ASSERT_EQ(Hex(floored), Hex(WholeFields(c.floor))) << Hex(c.x);
-            if constexpr (kHostHasExtended) {
+            if constexpr (kHostHoldsExtended) {
                 ASSERT_EQ(Hex(floored), Hex(FromLongDouble(std::floor(ToLongDouble(c.x))))) << Hex(c.x);
             }
             if (c.floor >= -32768 && c.floor <= 32767) {
