@@ -43,16 +43,15 @@ constexpr HelpLine kHelpScreen[] = {
 
 }  // namespace
 
-Next ShowHelpIfAsked(RunState& run) {
-    if (Find(1, run.CommandTail, "?") == 0) {
-        return Next::kGoOn;
+StepResult ShowHelpIfAsked(const RunState& run) {
+    if (Find(1, run.commandTail, "?") == 0) {
+        return StepResult::GoOn();
     }
     SetPlace(kPlaceHelpScreen);
     for (const HelpLine& line : kHelpScreen) {
         WriteLine(Text(reinterpret_cast<const unsigned char*>(line.text), line.length));
     }
-    run.ExitStatus = platform::kStatusDone;
-    return Next::kEndRun;
+    return StepResult::EndRun(platform::kStatusDone);
 }
 
 }  // namespace tarvelin

@@ -4,10 +4,6 @@
 namespace tarvelin {
 namespace {
 
-// The hexadecimal spelling of the numbers from here to -1 has four digits, their 16-bit two's
-// complement; every other number is spelled in its 32-bit two's complement.
-constexpr std::int32_t kSmallestShortNegative = -32768;
-constexpr std::uint32_t kShortBits = 0xFFFFU;
 constexpr std::uint32_t kAddressBits = 0xFFFFFFU;
 
 // A byte in decimal without leading zeros: up to three digits, then how many there are, so that
@@ -47,12 +43,11 @@ unsigned char* PutByte(unsigned char* out, std::uint32_t byte) {
 
 }  // namespace
 
-// The text steps keep the last six hexadecimal digits of n's spelling, padded with zeros, which
-// are its low 16 bits from -32768 to -1 (spelled in four digits) and its low 24 bits otherwise,
-// and read each pair back into its byte, so the address is made of those bits directly.
+// The text steps keep the last six hexadecimal digits of n's spelling, padded with zeros, and
+// read each pair back into its byte, so the address is made of the low 24 bits that the spelling
+// stands for directly.
 int PutHostAddress(std::int32_t n, unsigned char* out) {
-    const bool shortNegative = n < 0 && n >= kSmallestShortNegative;
-    const std::uint32_t bits = static_cast<std::uint32_t>(n) & (shortNegative ? kShortBits : kAddressBits);
+    const std::uint32_t bits = HexSpelledBits(n) & kAddressBits;
     unsigned char* end = out;
     *end++ = '1';
     *end++ = '0';

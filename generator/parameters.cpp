@@ -21,46 +21,45 @@ std::int16_t CountValue(const Text& parameter, Place place) {
 
 // The message lines, then the end of the run with the status of a user error.
 template <typename... Lines>
-Next Reject(RunState& run, const Lines&... lines) {
+StepResult Reject(const Lines&... lines) {
     SetPlace(kPlaceParameterMessage);
     (WriteLine(lines), ...);
-    run.ExitStatus = platform::kStatusUserError;
-    return Next::kEndRun;
+    return StepResult::EndRun(platform::kStatusUserError);
 }
 
 }  // namespace
 
 // The checks run in this order on purpose: the first count is taken before the second parameter
 // is looked at, and three parameters are refused before either is classified.
-Next InterpretParameters(RunState& run) {
-    const int blank = Find(1, run.CommandTail, " ");
+StepResult InterpretParameters(RunState& run) {
+    const int blank = Find(1, run.commandTail, " ");
     if (blank == 0) {
-        if (StartsWithDigit(run.CommandTail)) {
-            run.RouteCount = CountValue(run.CommandTail, kPlaceSingleCount);
+        if (StartsWithDigit(run.commandTail)) {
+            run.routeCount = CountValue(run.commandTail, kPlaceSingleCount);
         } else {
-            run.InterfaceName = run.CommandTail;
+            run.interfaceName = run.commandTail;
         }
-        return Next::kGoOn;
+        return StepResult::GoOn();
     }
-    const Text first = RightTrim(LeftTrim(LeftPart(run.CommandTail, blank - 1)));
-    const Text second = RightTrim(LeftTrim(MiddlePart(run.CommandTail, blank + 1)));
+    const Text first = RightTrim(LeftTrim(LeftPart(run.commandTail, blank - 1)));
+    const Text second = RightTrim(LeftTrim(MiddlePart(run.commandTail, blank + 1)));
     if (Find(1, second, " ") > 0) {
-        return Reject(run, kTooManyParameters);
+        return Reject(kTooManyParameters);
     }
     if (StartsWithDigit(first)) {
-        run.RouteCount = CountValue(first, kPlaceFirstCount);
-        run.InterfaceName = second;
+        run.routeCount = CountValue(first, kPlaceFirstCount);
+        run.interfaceName = second;
         if (StartsWithDigit(second)) {
-            return Reject(run, kBothAreNumbers, kPointToHelp);
+            return Reject(kBothAreNumbers, kPointToHelp);
         }
-        return Next::kGoOn;
+        return StepResult::GoOn();
     }
     if (StartsWithDigit(second)) {
-        run.RouteCount = CountValue(second, kPlaceSecondCount);
-        run.InterfaceName = first;
-        return Next::kGoOn;
+        run.routeCount = CountValue(second, kPlaceSecondCount);
+        run.interfaceName = first;
+        return StepResult::GoOn();
     }
-    return Reject(run, kNoneAreNumbers, kPointToHelp);
+    return Reject(kNoneAreNumbers, kPointToHelp);
 }
 
 }  // namespace tarvelin

@@ -13,25 +13,20 @@ void Write(const unsigned char* bytes, int count) {
     }
 }
 
-// The tail without its leading blanks, trimmed and upper-cased; a tail too long for a text ends
-// the run before anything is written.
+// The tail without its trailing blanks and upper-cased (the room it was handed over in has
+// dropped the leading ones); a tail too long for a text ends the run before anything is written.
 Text NormalizedCommandTail(const unsigned char* tail, std::size_t length) {
-    std::size_t first = 0;
-    while (first < length && tail[first] == kBlank) {
-        ++first;
-    }
-    // cppcheck-suppress knownConditionTrueFalse ; a platform's tail can be longer than a text
-    if (length - first > static_cast<std::size_t>(Text::kMaxLength)) {
+    // cppcheck-suppress knownConditionTrueFalse ; the room holds one byte more than a text
+    if (length > static_cast<std::size_t>(Text::kMaxLength)) {
         FatalError(kTextTooLong);
     }
-    const Text raw(tail + first, static_cast<int>(length - first));
-    return UpperCase(RightTrim(LeftTrim(raw)));
+    return UpperCase(RightTrim(Text(tail, static_cast<int>(length))));
 }
 
 Text HeaderLine(const RunState& run) {
     constexpr int kCountDigits = 7;
-    return Concatenate("; Creating", DecimalText(ToExtended(run.RouteCount), kCountDigits), " routes for interface ",
-                       run.InterfaceName);
+    return Concatenate("; Creating", DecimalText(ToExtended(run.routeCount), kCountDigits), " routes for interface ",
+                       run.interfaceName);
 }
 
 constexpr char kKeyword[] = "ROUTE ";
@@ -51,26 +46,31 @@ void CopyAddress(unsigned char* to, const unsigned char* from, int length) {
     }
 }
 
-// The statement written last, and the length of its host address.
-struct LastStatement {
-    Text text;
-    int hostLength = 0;
-};
-
 // The route statements of a run differ only in their host addresses, and one address from the
 // next mostly in its last digits, so the statement written last is kept and the next address put
 // into it; the statement is joined anew from its pieces only when the address changes length.
-const Text& RouteStatement(LastStatement& last, std::int16_t routeNumber, const Text& interfaceName) {
-    unsigned char host[kHostAddressRoom];
-    const int hostLength = PutHostAddress(routeNumber, host);
-    if (hostLength == last.hostLength) {
-        CopyAddress(last.text.MutableBytes() + kKeywordLength, host, hostLength);
-    } else {
-        last.text = Concatenate(kKeyword, Text(host, hostLength), "/32 THROUGH=", interfaceName);
-        last.hostLength = hostLength;
+class RouteStatement {
+public:
+    explicit RouteStatement(const Text& interfaceName) : interfaceName_(interfaceName) {}
+
+    // The statement of this route, valid until the next call.
+    const Text& Of(std::int16_t routeNumber) {
+        unsigned char host[kHostAddressRoom];
+        const int hostLength = PutHostAddress(routeNumber, host);
+        if (hostLength == hostLength_) {
+            CopyAddress(text_.MutableBytes() + kKeywordLength, host, hostLength);
+        } else {
+            text_ = Concatenate(kKeyword, Text(host, hostLength), "/32 THROUGH=", interfaceName_);
+            hostLength_ = hostLength;
+        }
+        return text_;
     }
-    return last.text;
-}
+
+private:
+    const Text& interfaceName_;
+    Text text_;
+    int hostLength_ = 0;
+};
 
 }  // namespace
 
@@ -83,27 +83,29 @@ void WriteLine(const Text& text) {
 }
 
 std::uint8_t RunProgram(const unsigned char* tail, std::size_t length) {
-    RunState run{"LAN", kMaxRouteCount, Text(), platform::kStatusDone};
+    RunState run{"LAN", kMaxRouteCount, Text()};
     SetPlace(kPlaceCommandTail);
-    run.CommandTail = NormalizedCommandTail(tail, length);
-    if (ShowHelpIfAsked(run) == Next::kEndRun) {
-        return run.ExitStatus;
+    run.commandTail = NormalizedCommandTail(tail, length);
+    if (const StepResult help = ShowHelpIfAsked(run); help.EndsRun()) {
+        return help.Status();
     }
-    if (Length(run.CommandTail) > 0 && InterpretParameters(run) == Next::kEndRun) {
-        return run.ExitStatus;
+    if (Length(run.commandTail) > 0) {
+        if (const StepResult parameters = InterpretParameters(run); parameters.EndsRun()) {
+            return parameters.Status();
+        }
     }
-    if (run.RouteCount > kMaxRouteCount) {
-        run.RouteCount = kMaxRouteCount;
+    if (run.routeCount > kMaxRouteCount) {
+        run.routeCount = kMaxRouteCount;
     }
     SetPlace(kPlaceHeaderLine);
     WriteLine(HeaderLine(run));
     SetPlace(kPlaceRouteStatement);
-    const std::int16_t limit = run.RouteCount;
-    LastStatement last;
+    const std::int16_t limit = run.routeCount;
+    RouteStatement statement(run.interfaceName);
     for (std::int16_t routeNumber = 1; routeNumber <= limit; ++routeNumber) {
-        WriteLine(RouteStatement(last, routeNumber, run.InterfaceName));
+        WriteLine(statement.Of(routeNumber));
     }
-    return run.ExitStatus;
+    return platform::kStatusDone;
 }
 
 }  // namespace tarvelin

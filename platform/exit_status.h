@@ -17,7 +17,8 @@ namespace platform {
 inline constexpr std::uint8_t kStatusDone = TARVELIN_STATUS_DONE;
 // The command line could not be interpreted; a message says why.
 inline constexpr std::uint8_t kStatusUserError = TARVELIN_STATUS_USER_ERROR;
-// The fatal stop, or a start-up refusal.
+// The fatal stop, or a start-up refusal: never 0, so that a script never takes a failed run (a
+// refused write, lost routes) for a written list, and not 1, which is the user's own error.
 inline constexpr std::uint8_t kStatusFatal = TARVELIN_STATUS_FATAL;
 
 }  // namespace platform

@@ -1,12 +1,14 @@
-// What the program needs of the machine it runs on. Each platform (posix/, dos/) implements these
-// few functions with its own system calls; the rest of the program reaches the operating system
-// only through them. The interface speaks in bytes and numbers, never in routes.
+// What the program needs of the machine it runs on. Each platform (posix/, dos/, windows/ and
+// wasm/, the web page) implements these few functions with its own system calls; the rest of the
+// program reaches the operating system only through them. The interface speaks in bytes and
+// numbers, never in routes.
 //
 // Every platform's program entry has the same shape: it makes its own start-up checks (DOS:
 // version, memory, processor), readies the machine for the run (HoldOffBreak, and whatever its
-// writes need, such as the DOS critical-error hook), gets the command tail its own way and hands
-// it to tarvelin::RunProgram, then ends the process with the status that returns. The run itself
-// calls nothing here but the writes and, through the fatal stop, the report and the end.
+// writes need, such as the DOS critical-error hook), hands what follows the program name to the
+// run's command tail byte by byte, reading it its own way, and calls tarvelin::RunProgram, then
+// ends the process with the status that returns. The run itself calls nothing here but the
+// writes and, through the fatal stop, the report and the end.
 #pragma once
 
 #include <cstddef>

@@ -60,11 +60,11 @@ Outcome RunInjected(int failAt, bool persistent, Fault fault, int error, char* a
     injection = Injection{true, failAt, persistent, fault, error, 0, {}, {}};
     static char program[] = "tarvelin";
     char* argv[] = {program, argument, nullptr};
-    unsigned char tail[tarvelin::kCommandTailRoom];
-    const std::size_t length = platform::posix::JoinArguments(argument == nullptr ? 1 : 2, argv, tail, sizeof tail);
+    tarvelin::CommandTail tail;
+    platform::posix::JoinArguments(argument == nullptr ? 1 : 2, argv, tail);
     std::uint8_t status = 0;
     try {
-        status = tarvelin::RunProgram(tail, length);
+        status = tarvelin::RunProgram(tail);
     } catch (const RunEnded& ended) {
         status = ended.status;
     }

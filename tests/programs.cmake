@@ -19,6 +19,7 @@ add_executable(unit_tests
   ${tests}/core_cases_test.cpp
   ${tests}/refusals_test.cpp
   ${tests}/host_address_test.cpp
+  ${tests}/posix_arguments_test.cpp
 )
 target_link_libraries(unit_tests PRIVATE tarvelin_core tarvelin_posix GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE

@@ -44,8 +44,8 @@ OTHER_HEADERS = [
                             *(f"linux-{machine}/tests/unit_tests" for machine in LINUX_MACHINES)],
      SHIPPED),
     ("tests/dos/differential.h", ["tests/dos_differential_host", "DIFFCORE.COM"], SHIPPED),
-    ("platform/code_page_437.h", ["windows/tarvelin.exe", "tests/windows/windows_translations_test"],
-     ["tarvelin", "TARVELIN.COM"]),
+    ("platform/code_page_437.h", ["tarvelin", "tests/unit_tests", "tests/fault_injection_test", "windows/tarvelin.exe",
+                                  "tests/windows/windows_translations_test"], ["TARVELIN.COM"]),
 ]
 MACHINE_OF = dict(CORE_PRODUCTS, **{"tests/windows/windows_translations_test": "host"})
 DIRTY = re.compile(r"^ninja explain: (.+) is dirty$")

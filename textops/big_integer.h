@@ -13,23 +13,37 @@ namespace tarvelin {
 // At least the bit length of 5^n, as log2(5) < 2.322.
 constexpr int PowerOfFiveBitsAtMost(int n) { return n * 2322 / 1000 + 1; }
 
+constexpr int Larger(int a, int b) { return a > b ? a : b; }
+
+// The limits of the two exact conversions, from which the big integer's capacity is derived.
+// Writing: at most this many significant digits; no number has fewer digits before the point
+// than the smallest subnormal, 2^-16445 = 3.6E-4951.
+inline constexpr int kMaxDecimalTextDigits = 18;
+inline constexpr int kSmallestPointPosition = -4950;
+// Reading: this many significant digits are kept exactly, later ones dropped; from this decimal
+// position on a reading saturates (or, negated, becomes zero); a quotient carries two bits
+// beyond the 64 kept, so that its remainder only tells whether it is exact.
+inline constexpr int kSignificantDigitsRead = 18;
+inline constexpr int kDecimalPositionLimit = 4933;
+inline constexpr int kQuotientBits = kSignificandBits + 2;
+
 class BigInt {
 public:
-    // The capacity, derived here once. A power of ten is applied as a power of five and a shift,
-    // so the widest value is a 64-bit significand times the largest power of five applied:
-    // - Writing scales |x| by 10^(digits - p), p being the count of digits before the point. The
-    //   smallest subnormal, 2^-16445 = 3.6E-4951, has p = -4950, and the search for p tries at
-    //   most one below the true one, so with 18 digits the power is at most 18 + 4950 + 1 = 4969
-    //   and the value below 2^64 * 5^4969 < 2^(64 + 11538). The other side of the fraction, a
-    //   power of two, stays within this too: the quotient of the two is only the digits.
-    // - Reading divides by at most 10^(18 + 4932), with a quotient of 66 bits scaled over
-    //   5^4950: 11,560 bits. It multiplies by 5^4931 at most.
-    // Each conversion holds its own worst case to these with a static_assert. The limbs hold
-    // kMaxBits and one limb of headroom: a left shift writes the limb above its result before it
-    // trims it, and the division shifts its numerator left by less than a limb to normalise the
-    // divisor.
-    static constexpr int kMaxPowerOfFive = 4969;
-    static constexpr int kMaxBits = kSignificandBits + PowerOfFiveBitsAtMost(kMaxPowerOfFive);
+    // A power of ten is applied as a power of five and a shift, so the widest values are powers
+    // of five times what they scale.
+    // Writing scales a significand (below 2^64) by 10^(digits - p), p the count of digits before
+    // the point, which the search tries at most one below the true one. The other side of the
+    // fraction, a power of two, stays within this: the quotient of the two is only the digits.
+    static constexpr int kWidestWritingPower = kMaxDecimalTextDigits - (kSmallestPointPosition - 1);
+    // Reading multiplies the kept digits (below 2^64) by 10^n, n at most the highest position read
+    // less the one digit kept, or divides them by 10^n, n at most the kept digits and the zeros
+    // after the point, with the quotient's bits above the divisor.
+    static constexpr int kWidestReadingPower = (kDecimalPositionLimit - 1) - 1;
+    static constexpr int kWidestReadingDivisorPower = kSignificantDigitsRead + kDecimalPositionLimit - 1;
+
+    static constexpr int kMaxPowerOfFive = Larger(kWidestWritingPower, kWidestReadingPower);
+    static constexpr int kMaxBits = Larger(kSignificandBits + PowerOfFiveBitsAtMost(kMaxPowerOfFive),
+                                           PowerOfFiveBitsAtMost(kWidestReadingDivisorPower) + kQuotientBits);
     static constexpr int kLimbBits = 32;
 
     explicit BigInt(std::uint64_t v) : size_(2) {
@@ -69,6 +83,9 @@ public:
     friend BigInt DivideKeepingRemainder(BigInt& numerator, const BigInt& divisor);
 
 private:
+    // The limbs hold kMaxBits and one limb of headroom: a left shift writes the limb above its
+    // result before it trims it, and the division shifts its numerator left by less than a limb
+    // to normalise the divisor.
     static constexpr int kHeadroomLimbs = 1;
     static constexpr int kLimbCapacity = (kMaxBits + kLimbBits - 1) / kLimbBits + kHeadroomLimbs;
 

@@ -11,24 +11,10 @@
 namespace tarvelin {
 namespace {
 
-// Decimal reading keeps this many significant digits exactly; later digits are dropped.
-constexpr int kSignificantDigitsRead = 18;
+// The limits of a decimal reading (the digits kept, the position where it saturates, the bits of
+// a quotient) are beside the big integer's capacity, which is derived from them (big_integer.h).
 constexpr int kExponentSaturation = 9999;
-// From this decimal position on a reading saturates (or, negated, becomes zero).
-constexpr int kDecimalPositionLimit = 4933;
 constexpr int kSaturatedPowerOfTwo = 127;
-// A quotient carries at least this many bits, two beyond the 64 kept, so that its remainder only
-// tells whether it is exact.
-constexpr int kQuotientBits = kSignificandBits + 2;
-
-// The widest values of a reading, as the big integer's capacity counts them: the kept digits
-// (below 2^64) divided by 10^n, n at most 18 digits plus 4932 zeros after the point, with the
-// quotient's bits above the divisor; or multiplied by 10^n, n at most the highest position read
-// less the one digit kept.
-static_assert(PowerOfFiveBitsAtMost(kSignificantDigitsRead + kDecimalPositionLimit - 1) + kQuotientBits <= BigInt::kMaxBits,
-              "the big integer holds the widest division of a reading");
-static_assert((kDecimalPositionLimit - 1) - 1 <= BigInt::kMaxPowerOfFive,
-              "the big integer holds the widest product of a reading");
 
 // (x + a fraction of its lowest unit when `inexact`) * 2^exponent, rounded to nearest with ties
 // to even. The caller supplies at least two bits beyond the 64 kept whenever `inexact` is set.

@@ -11,16 +11,6 @@
 namespace tarvelin {
 namespace {
 
-constexpr int kMaxDecimalTextDigits = 18;
-// The count of digits before the point of the smallest subnormal, 2^-16445 = 3.6E-4951: no
-// number written has fewer.
-constexpr int kSmallestPointPosition = -4950;
-
-// The widest value of a writing, as the big integer's capacity counts it: the significand scaled
-// by 10^(digits - p) with p at most one below the smallest.
-static_assert(kMaxDecimalTextDigits - (kSmallestPointPosition - 1) <= BigInt::kMaxPowerOfFive,
-              "the big integer holds the widest scaling of a writing");
-
 constexpr std::uint64_t kPowersOfTen[] = {
     1ULL,
     10ULL,
@@ -225,13 +215,8 @@ Text DecimalText(Extended x, int digits) {
 }
 
 Text HexText(std::int32_t n) {
-    constexpr std::int32_t kSmallestShortNegative = -32768;
-    std::uint32_t value = static_cast<std::uint32_t>(n);
-    if (n < 0 && n >= kSmallestShortNegative) {
-        value &= 0xFFFFU;
-    }
     unsigned char digits[kMaxDigits];
-    return Text(digits, DigitsOf<16>(value, digits));
+    return Text(digits, DigitsOf<16>(HexSpelledBits(n), digits));
 }
 
 }  // namespace tarvelin

@@ -12,12 +12,12 @@ namespace tarvelin {
 
 static_assert(sizeof(int) >= 4, "positions and counts are held in int and need 32 bits");
 
-// A value of 8-bit characters (code page 437) with its own length; every byte value may occur.
-// Positions handed to the operations below count from 1. Short texts live inside the object, so
-// the thousands of small texts a run builds never touch the heap.
 // The blank, the one character that trimming and the parameters' separation look at.
 inline constexpr unsigned char kBlank = 0x20;
 
+// A value of 8-bit characters (code page 437) with its own length; every byte value may occur.
+// Positions handed to the operations below count from 1. Short texts live inside the object, so
+// the thousands of small texts a run builds never touch the heap.
 class Text {
 public:
     static constexpr int kMaxLength = 32750;
@@ -101,6 +101,15 @@ Extended Floor(Extended x);
 std::int16_t StoreInt16(Extended x);   // rounds to nearest like the hardware store; error 6 outside
 Text DecimalText(Extended x, int digits);  // digits: 1 to 18 significant digits; error 6 for inf/NaN
 Text HexText(std::int32_t n);
+
+// The bits that HexText spells: a number from -32768 to -1 as its 16-bit two's complement, in
+// four digits, every other number as its 32-bit one.
+constexpr std::uint32_t HexSpelledBits(std::int32_t n) {
+    constexpr std::int32_t kSmallestShortNegative = -32768;
+    constexpr std::uint32_t kShortBits = 0xFFFFU;
+    const auto bits = static_cast<std::uint32_t>(n);
+    return n < 0 && n >= kSmallestShortNegative ? bits & kShortBits : bits;
+}
 
 // The place of the statement now being carried out. The fatal report names it, so that the user
 // (and the tests) can tell apart which statement failed. The run sets it before each statement

@@ -10,6 +10,8 @@ STACK_RESERVE = 16K;
 
 SECTIONS
 {
+    /* DOS puts the program segment prefix before the program. */
+    programSegmentPrefix = 0;
     . = 0x100;
     .text : {
         /* The entry and the interrupt handlers come first, at 100h, where DOS starts the program. */

@@ -1,6 +1,5 @@
-// The platform layer on DOS: the command tail from the program segment prefix, writing through
-// function 40h, the critical-error, Ctrl+C and Ctrl+Break hooks, and the fatal report written
-// straight into the text screen.
+// The platform layer on DOS: writing through function 40h, the critical-error, Ctrl+C and
+// Ctrl+Break hooks, and the fatal report written straight into the text screen.
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -35,27 +34,52 @@ std::uint16_t Near(const void* p) { return static_cast<std::uint16_t>(reinterpre
 
 std::uint16_t Near(void (*p)()) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
-FarPointer GetVector(std::uint8_t vector) {
-    std::uint16_t offset = 0;
-    std::uint16_t segment = 0;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
-                 : "=b"(offset), "=r"(segment)
-                 : "a"(static_cast<std::uint16_t>(0x3500 | vector))
-                 : "memory");
-    return FarPointer{offset, segment};
-}
+// The registers that a DOS function takes and gives back. The segment is DS going in (the
+// program's own, unless a call names memory elsewhere) and ES coming back.
+struct DosRegisters {
+    std::uint16_t ax;
+    std::uint16_t bx;
+    std::uint16_t cx;
+    std::uint16_t dx;
+    std::uint16_t segment;
+};
 
-void SetVector(std::uint8_t vector, FarPointer handler) {
-    asm volatile("pushw %%ds\n\tmovw %1, %%ds\n\tint $0x21\n\tpopw %%ds"
+// Every call of DOS (int 21h) goes through here, with the one list of what a call may change:
+// some functions (59h) overwrite nearly every register, DS, ES and BP included, so those are
+// kept around the call. Returns whether DOS set the carry flag, its sign that the call failed;
+// the registers then hold what it gave back. Inlined, so that each call loads its registers
+// straight from its values: one shared copy would build the image in memory first, and the
+// program would grow by more than the copies cost.
+[[gnu::always_inline]] inline bool CallDos(DosRegisters& r) {
+    bool failed = false;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\tpushw %%bp\n\tpushw %%di\n\tmovw %%si, %%ds\n\tint $0x21\n\t"
+                 "movw %%es, %%si\n\tpopw %%di\n\tpopw %%bp\n\tpopw %%es\n\tpopw %%ds"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.segment), "=@ccc"(failed)
                  :
-                 : "a"(static_cast<std::uint16_t>(0x2500 | vector)), "r"(handler.segment), "d"(handler.offset)
                  : "memory");
+    return failed;
 }
 
-std::uint16_t CodeSegment() {
+std::uint16_t Function(std::uint8_t function, std::uint8_t al = 0) {
+    return static_cast<std::uint16_t>((function << 8) | al);
+}
+
+// In a .COM program every segment register holds the one segment.
+std::uint16_t OwnSegment() {
     std::uint16_t segment = 0;
     asm("movw %%cs, %0" : "=r"(segment));
     return segment;
+}
+
+FarPointer GetVector(std::uint8_t vector) {
+    DosRegisters r{Function(0x35, vector), 0, 0, 0, OwnSegment()};
+    (void)CallDos(r);
+    return FarPointer{r.bx, r.segment};
+}
+
+void SetVector(std::uint8_t vector, FarPointer handler) {
+    DosRegisters r{Function(0x25, vector), 0, 0, handler.offset, handler.segment};
+    (void)CallDos(r);
 }
 
 void RestoreBreakVector() {
@@ -65,15 +89,11 @@ void RestoreBreakVector() {
     }
 }
 
-// The DOS extended error of the last failed call (function 59h). The call overwrites nearly
-// every register, DS, ES and BP included, so those are kept around it.
+// The DOS extended error of the last failed call (function 59h).
 std::uint16_t ExtendedError() {
-    std::uint16_t error = 0;
-    asm volatile("pushw %%ds\n\tpushw %%es\n\tpushw %%bp\n\txorw %%bx, %%bx\n\tint $0x21\n\tpopw %%bp\n\tpopw %%es\n\tpopw %%ds"
-                 : "=a"(error)
-                 : "a"(static_cast<std::uint16_t>(0x5900))
-                 : "bx", "cx", "dx", "si", "di", "memory", "cc");
-    return error;
+    DosRegisters r{Function(0x59), 0, 0, 0, OwnSegment()};
+    (void)CallDos(r);
+    return r.ax;
 }
 
 // ----- the text screen ------------------------------------------------------------------------
@@ -167,30 +187,25 @@ void SetCursor(const Screen& screen) {
 
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
     criticalErrorCode = kNoCriticalError;
-    std::uint16_t written = 0;
-    bool failed = false;
-    asm volatile("int $0x21"
-                 : "=a"(written), "=@ccc"(failed)
-                 : "a"(std::uint16_t{0x4000}), "b"(std::uint16_t{1}), "c"(static_cast<std::uint16_t>(count)),
-                   "d"(Near(bytes))
-                 : "memory");
-    if (failed) {
+    constexpr std::uint16_t kStandardOutput = 1;
+    DosRegisters r{Function(0x40), kStandardOutput, static_cast<std::uint16_t>(count), Near(bytes), OwnSegment()};
+    if (CallDos(r)) {
         return RefusalForExtendedError(ExtendedError());
     }
     if (criticalErrorCode != kNoCriticalError) {
         return RefusalForCriticalError(criticalErrorCode);
     }
     // DOS takes fewer bytes than asked only when the disk is full; that loses routes.
-    if (written < count) {
+    if (r.ax < count) {
         return kDiskFull;
     }
     return 0;
 }
 
 void HoldOffBreak() {
-    SetVector(kControlCVector, FarPointer{Near(IgnoreBreakHandler), CodeSegment()});
+    SetVector(kControlCVector, FarPointer{Near(IgnoreBreakHandler), OwnSegment()});
     savedBreakVector = GetVector(kBreakVector);
-    SetVector(kBreakVector, FarPointer{Near(IgnoreBreakHandler), CodeSegment()});
+    SetVector(kBreakVector, FarPointer{Near(IgnoreBreakHandler), OwnSegment()});
     breakHooked = true;
 }
 
@@ -215,21 +230,14 @@ void ShowFatalReport(const unsigned char* bytes, std::size_t count) {
 // memory.
 void EndProcess(std::uint8_t status) {
     RestoreBreakVector();
-    asm volatile("int $0x21" : : "a"(static_cast<std::uint16_t>(0x4C00 | status)));
+    DosRegisters r{Function(0x4C, status), 0, 0, 0, OwnSegment()};
+    (void)CallDos(r);
     __builtin_unreachable();
 }
 
 namespace dos {
 
-// The prefix lies at fixed offsets of our own segment, so these addresses are plain numbers.
-CommandTail TailFromPrefix() {
-    constexpr std::uintptr_t kTailCountOffset = 0x80;
-    constexpr std::uintptr_t kTailOffset = 0x81;
-    const auto* count = reinterpret_cast<const unsigned char*>(kTailCountOffset);  // NOLINT(performance-no-int-to-ptr)
-    return CommandTail{reinterpret_cast<const unsigned char*>(kTailOffset), *count};  // NOLINT(performance-no-int-to-ptr)
-}
-
-void HookCriticalErrors() { SetVector(kCriticalErrorVector, FarPointer{Near(CriticalErrorHandler), CodeSegment()}); }
+void HookCriticalErrors() { SetVector(kCriticalErrorVector, FarPointer{Near(CriticalErrorHandler), OwnSegment()}); }
 
 }  // namespace dos
 }  // namespace platform

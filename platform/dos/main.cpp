@@ -3,9 +3,23 @@
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
 
+extern "C" {
+// Placed by the linker script at offset 0, where the prefix lies; an address the compiler knows
+// as a symbol, not as the null pointer that it is in C++ terms.
+extern const platform::dos::ProgramSegmentPrefix programSegmentPrefix;
+}
+
+namespace {
+
+// DOS holds no longer command tail than its prefix has room for.
+constinit tarvelin::CommandTailRoom<sizeof programSegmentPrefix.tail> tail;
+
+}  // namespace
+
 void TarvelinDosMain() {
     platform::dos::HookCriticalErrors();
     platform::HoldOffBreak();
-    const platform::dos::CommandTail tail = platform::dos::TailFromPrefix();
-    platform::EndProcess(tarvelin::RunProgram(tail.bytes, tail.length));
+    for (std::uint8_t i = 0; i < programSegmentPrefix.tailLength && tail.Append(programSegmentPrefix.tail[i]); ++i) {
+    }
+    platform::EndProcess(tarvelin::RunProgram(tail));
 }

@@ -6,12 +6,12 @@
 
 namespace {
 
-unsigned char tail[tarvelin::kCommandTailRoom];
+constinit tarvelin::CommandTail tail;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::HoldOffBreak();
-    const std::size_t length = platform::posix::JoinArguments(argc, argv, tail, sizeof tail);
-    platform::EndProcess(tarvelin::RunProgram(tail, length));
+    platform::posix::JoinArguments(argc, argv, tail);
+    platform::EndProcess(tarvelin::RunProgram(tail));
 }

@@ -1,12 +1,16 @@
-// The platform layer on POSIX systems: the command tail joined from the argument vector,
-// standard output through write(2), SIGINT held off.
+// The platform layer on POSIX systems: the command tail joined from the argument vector (read
+// as UTF-8 where the locale says so), standard output through write(2), SIGINT held off.
 #include "platform/posix/posix.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstdint>
+#include <langinfo.h>
 #include <sys/select.h>
 #include <unistd.h>
 
+#include "platform/code_page_437.h"
 #include "platform/platform.h"
 #include "platform/refusals.h"
 
@@ -66,20 +70,142 @@ int WriteRemainder(const unsigned char* bytes, std::size_t count, ssize_t n) {
 }  // namespace
 
 namespace posix {
+namespace {
 
-std::size_t JoinArguments(int argc, char** argv, unsigned char* tail, std::size_t capacity) {
-    std::size_t length = 0;
-    for (int i = 1; i < argc && length < capacity; ++i) {
-        if (i > 1 && length > 0) {
-            tail[length++] = ' ';
-        }
-        for (const char* c = argv[i]; *c != '\0' && length < capacity; ++c) {
-            if (length > 0 || *c != ' ') {
-                tail[length++] = static_cast<unsigned char>(*c);
-            }
+constexpr unsigned char kAsciiEnd = 0x80;
+
+bool HoldsNonAscii(const unsigned char* argument) {
+    for (; *argument != 0; ++argument) {
+        if (*argument >= kAsciiEnd) {
+            return true;
         }
     }
-    return length;
+    return false;
+}
+
+// Written here rather than called from the C library: every function the program imports costs
+// each run a symbol lookup at start-up, whether the run calls it or not, and strcmp, chosen by
+// the processor, costs more than most.
+bool SameText(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b) {
+        if (*a == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the locale's character set is UTF-8, asked at most once and only for an argument
+// beyond ASCII, which reads the same in every character set: loading the locale costs about
+// 60,000 instructions, as much as a third of a whole run.
+class Locale {
+public:
+    bool IsUtf8() {
+        if (!asked_) {
+            (void)std::setlocale(LC_CTYPE, "");
+            utf8_ = SameText(nl_langinfo(CODESET), "UTF-8");
+            asked_ = true;
+        }
+        return utf8_;
+    }
+
+private:
+    bool asked_ = false;
+    bool utf8_ = false;
+};
+
+// The character of the UTF-8 sequence at `c`, and how many bytes it takes; 0 bytes for a
+// sequence that is not valid UTF-8 (a stray or missing continuation byte, an overlong form, a
+// surrogate, a value beyond U+10FFFF).
+struct Decoded {
+    std::uint32_t codePoint;
+    int length;
+};
+
+Decoded DecodeUtf8(const unsigned char* c) {
+    constexpr unsigned char kContinuationMask = 0xC0;
+    constexpr unsigned char kContinuation = 0x80;
+    struct Form {
+        unsigned char leadMask;
+        unsigned char lead;
+        std::uint32_t smallest;
+    };
+    // By length: the lead byte's marker bits, and the smallest character that needs the length.
+    constexpr Form kForms[] = {{0xE0, 0xC0, 0x80}, {0xF0, 0xE0, 0x800}, {0xF8, 0xF0, 0x10000}};
+    constexpr std::uint32_t kFirstSurrogate = 0xD800;
+    constexpr std::uint32_t kPastSurrogates = 0xE000;
+    constexpr std::uint32_t kPastUnicode = 0x110000;
+    constexpr int kBitsPerContinuation = 6;
+    if (c[0] < kAsciiEnd) {
+        return {c[0], 1};
+    }
+    for (int extra = 1; extra <= 3; ++extra) {
+        const Form& form = kForms[extra - 1];
+        if ((c[0] & form.leadMask) != form.lead) {
+            continue;
+        }
+        std::uint32_t codePoint = c[0] & static_cast<unsigned char>(~form.leadMask);
+        for (int i = 1; i <= extra; ++i) {
+            if ((c[i] & kContinuationMask) != kContinuation) {
+                return {0, 0};
+            }
+            codePoint = (codePoint << kBitsPerContinuation) | (c[i] & static_cast<unsigned char>(~kContinuationMask));
+        }
+        const bool surrogate = codePoint >= kFirstSurrogate && codePoint < kPastSurrogates;
+        if (codePoint < form.smallest || surrogate || codePoint >= kPastUnicode) {
+            return {0, 0};
+        }
+        return {codePoint, extra + 1};
+    }
+    return {0, 0};
+}
+
+bool IsUtf8(const unsigned char* argument) {
+    while (*argument != 0) {
+        const int length = DecodeUtf8(argument).length;
+        if (length == 0) {
+            return false;
+        }
+        argument += length;
+    }
+    return true;
+}
+
+// Each returns whether the tail takes more.
+bool HandOverBytes(const unsigned char* argument, tarvelin::CommandTail& tail) {
+    for (; *argument != 0; ++argument) {
+        if (!tail.Append(*argument)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HandOverCharacters(const unsigned char* argument, tarvelin::CommandTail& tail) {
+    while (*argument != 0) {
+        const Decoded character = DecodeUtf8(argument);
+        if (!tail.Append(CodePage437Byte(character.codePoint))) {
+            return false;
+        }
+        argument += character.length;
+    }
+    return true;
+}
+
+}  // namespace
+
+void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail) {
+    Locale locale;
+    for (int i = 1; i < argc; ++i) {
+        const auto* argument = reinterpret_cast<const unsigned char*>(argv[i]);
+        if (i > 1 && !tail.Append(tarvelin::kBlank)) {
+            return;
+        }
+        const bool characters = HoldsNonAscii(argument) && locale.IsUtf8() && IsUtf8(argument);
+        if (!(characters ? HandOverCharacters(argument, tail) : HandOverBytes(argument, tail))) {
+            return;
+        }
+    }
 }
 
 }  // namespace posix

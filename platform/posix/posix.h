@@ -1,14 +1,16 @@
 // What the POSIX program entry needs of the POSIX layer beyond the common platform interface.
 #pragma once
 
-#include <cstddef>
+#include "generator/run.h"
 
 namespace platform::posix {
 
-// Joins argv[1..] with one blank between the arguments, bytes as they are, into `tail`, leaving
-// out the blanks the joined tail begins with. Stops as soon as `capacity` bytes are held, so a
-// tail that fills the buffer is known to be longer than capacity - 1, however long argv is.
-// Returns how many bytes it holds.
-std::size_t JoinArguments(int argc, char** argv, unsigned char* tail, std::size_t capacity);
+// Hands argv[1..] to the tail, one blank between the arguments, until the tail takes no more, so
+// that however long argv is, nothing beyond the tail's room is read. Where the locale's character
+// set is UTF-8 (nl_langinfo(CODESET) after setlocale(LC_CTYPE, "")), an argument that is valid
+// UTF-8 and not plain ASCII is read as characters, each its code page 437 byte or the stand-in;
+// every other argument is handed over as its bytes, so a script that passes code page 437 bytes
+// keeps working.
+void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail);
 
 }  // namespace platform::posix

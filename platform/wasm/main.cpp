@@ -1,23 +1,24 @@
-// The module's entry: the page writes the command tail, already in code page 437, into the
-// buffer and then calls Run with its length; each run gets a fresh instance of the module.
+// The module's entry: the page hands the command tail over byte by byte, already in code page
+// 437, and then calls run; each run gets a fresh instance of the module.
 #include "generator/run.h"
 #include "platform/platform.h"
 
 namespace {
 
-unsigned char tail[tarvelin::kCommandTailRoom];
+constinit tarvelin::CommandTail tail;
 
 }  // namespace
 
 extern "C" {
 
-__attribute__((export_name("command_tail"))) unsigned char* CommandTailBuffer() { return tail; }
+// Returns 1 while the tail takes more, 0 once it is full: the page converts no further, so that
+// a paste of any length costs no more than the run can take.
+__attribute__((export_name("append_to_command_tail"))) int AppendToCommandTail(unsigned char byte) {
+    return tail.Append(byte) ? 1 : 0;
+}
 
-__attribute__((export_name("command_tail_capacity"))) std::size_t CommandTailCapacity() { return sizeof tail; }
-
-// The page never passes more than the buffer holds (command_tail_capacity).
-__attribute__((export_name("run"))) void Run(std::size_t length) {
+__attribute__((export_name("run"))) void Run() {
     platform::HoldOffBreak();
-    platform::EndProcess(tarvelin::RunProgram(tail, length));
+    platform::EndProcess(tarvelin::RunProgram(tail));
 }
 }

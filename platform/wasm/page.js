@@ -1,6 +1,6 @@
 // The page's own script, the platform layer in the browser: it builds the command tail from the
-// fields, converts it to code page 437, runs a fresh instance of the module for each run, keeps
-// the bytes of every write request, and shows what the run wrote.
+// fields, hands it to a fresh instance of the module in code page 437 for each run, keeps the
+// bytes of every write request, and shows what the run wrote.
 "use strict";
 (() => {
     // Code page 437 from 80h to FFh, in byte order. Below 80h it is ASCII, controls included.
@@ -14,12 +14,9 @@
     const STAND_IN = 0xFE;
     const BYTE_OF = new Map(Array.from(UPPER_HALF, (character, i) => [character, 0x80 + i]));
 
-    // One byte per character, counted in code points: a character beyond U+FFFF is one stand-in.
-    function toCodePage437(text) {
-        return Uint8Array.from(text, (character) => {
-            const code = character.codePointAt(0);
-            return code < 0x80 ? code : BYTE_OF.get(character) ?? STAND_IN;
-        });
+    // The byte of one character, given as its code point: a character beyond U+FFFF is one stand-in.
+    function codePage437Byte(code) {
+        return code < 0x80 ? code : BYTE_OF.get(String.fromCodePoint(code)) ?? STAND_IN;
     }
 
     const CHARACTER_OF = Array.from({ length: 256 }, (_, byte) =>
@@ -29,7 +26,6 @@
         return Array.from(bytes, (byte) => CHARACTER_OF[byte]).join("");
     }
 
-    const BLANK = 0x20;
     const CR = 0x0D;
     const LF = 0x0A;
     const PREVIEW_LINES = 20;
@@ -44,7 +40,10 @@
         }
     }
 
-    // One run in a new instance, so that nothing of an earlier run is left in its memory.
+    // One run in a new instance, so that nothing of an earlier run is left in its memory. The
+    // tail goes over as typed, character by character, until the module's tail is full: the run
+    // drops the leading blanks and says itself that a tail is too long, and a paste of megabytes
+    // is converted no further than the run can take.
     async function runProgram(tail) {
         const written = [];
         let report = null;
@@ -66,16 +65,18 @@
         };
         const instance = await WebAssembly.instantiate(await module, imports);
         memory = instance.exports.memory;
-        // As on the command line of other systems, a tail far too long is cut after its leading
-        // blanks to one byte more than the run takes, so that the run still says it is too long.
-        let first = 0;
-        while (first < tail.length && tail[first] === BLANK) {
-            first += 1;
+        // By index rather than by iterator: a paste of ten million blanks, all of which the run
+        // drops, is handed over in well under a tenth of a second.
+        const append = instance.exports.append_to_command_tail;
+        for (let at = 0; at < tail.length;) {
+            const code = tail.codePointAt(at);
+            at += code > 0xFFFF ? 2 : 1;
+            if (!append(codePage437Byte(code))) {
+                break;
+            }
         }
-        const kept = tail.subarray(first, first + instance.exports.command_tail_capacity());
-        new Uint8Array(memory.buffer, instance.exports.command_tail(), kept.length).set(kept);
         try {
-            instance.exports.run(kept.length);
+            instance.exports.run();
         } catch (end) {
             if (!(end instanceof ProcessEnd)) {
                 throw end;
@@ -146,7 +147,7 @@
 
     // Runs one after the other, in the order they were asked for.
     function runTail(text) {
-        queue = queue.then(() => runProgram(toCodePage437(text))).then(show, (error) => {
+        queue = queue.then(() => runProgram(text)).then(show, (error) => {
             routes = null;
             element("output").hidden = true;
             element("status").textContent = `The page could not run the program: ${error}`;

@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/refusals.h"
-#include "platform/windows/layer.h"
+#include "platform/windows/translations.h"
 
 namespace platform {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "generator/run.h"
 #include "platform/platform.h"
-#include "platform/windows/layer.h"
+#include "platform/windows/translations.h"
 
 namespace {
 
-unsigned char tail[tarvelin::kCommandTailRoom];
+constinit tarvelin::CommandTail tail;
 
 }  // namespace
 
@@ -17,6 +17,6 @@ unsigned char tail[tarvelin::kCommandTailRoom];
 extern "C" [[noreturn]] void TarvelinWindowsEntry() {
     platform::HoldOffBreak();
     const auto* line = reinterpret_cast<const char16_t*>(GetCommandLineW());
-    const std::size_t length = platform::windows::TailFromCommandLine(line, tail, sizeof tail);
-    platform::EndProcess(tarvelin::RunProgram(tail, length));
+    platform::windows::HandOverTail(line, tail);
+    platform::EndProcess(tarvelin::RunProgram(tail));
 }

@@ -1,8 +1,9 @@
-// The Windows layer's translations that need nothing of Windows: the command line into a DOS
-// command tail, and Windows error codes into the refused-write numbers.
+// The Windows layer's translations that need nothing of Windows: the command line into the run's
+// tail, and Windows error codes into the refused-write numbers.
+#include "platform/windows/translations.h"
+
 #include "platform/code_page_437.h"
 #include "platform/refusals.h"
-#include "platform/windows/layer.h"
 
 namespace platform::windows {
 namespace {
@@ -11,40 +12,38 @@ constexpr unsigned kFirstHighSurrogate = 0xD800;
 constexpr unsigned kFirstLowSurrogate = 0xDC00;
 constexpr unsigned kPastLowSurrogates = 0xE000;
 
-bool SeparatesProgramName(char16_t c) { return c == u' ' || c == u'\t'; }
+bool EndsProgramName(char16_t c) { return c == u' ' || c == u'\t'; }
 
 bool IsHighSurrogate(char16_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
 
 bool IsLowSurrogate(char16_t c) { return c >= kFirstLowSurrogate && c < kPastLowSurrogates; }
 
+// The character that ends the program name, or the line's end.
 const char16_t* PastProgramName(const char16_t* line) {
     bool quoted = false;
     for (; *line != 0; ++line) {
         if (*line == u'"') {
             quoted = !quoted;
-        } else if (!quoted && SeparatesProgramName(*line)) {
+        } else if (!quoted && EndsProgramName(*line)) {
             break;
         }
-    }
-    while (SeparatesProgramName(*line)) {
-        ++line;
     }
     return line;
 }
 
 }  // namespace
 
-std::size_t TailFromCommandLine(const char16_t* line, unsigned char* tail, std::size_t capacity) {
-    std::size_t length = 0;
-    for (const char16_t* c = PastProgramName(line); *c != 0 && length < capacity; ++c) {
+void HandOverTail(const char16_t* line, tarvelin::CommandTail& tail) {
+    for (const char16_t* c = PastProgramName(line); *c != 0; ++c) {
         // A character beyond the first 65,536 is one stand-in, not two.
         const bool pair = IsHighSurrogate(c[0]) && IsLowSurrogate(c[1]);
-        tail[length++] = pair ? kStandIn : CodePage437Byte(*c);
+        if (!tail.Append(pair ? kStandIn : CodePage437Byte(*c))) {
+            return;
+        }
         if (pair) {
             ++c;
         }
     }
-    return length;
 }
 
 // Windows numbers its first error codes as DOS numbers its extended errors, so those read through

@@ -27,7 +27,8 @@ SKIPPED = 77  # what CTest is told to count as a skipped test
 
 def fits_dos(case):
     tail = b" ".join(case.args)
-    return case.output in ("pipe", "file") and len(tail) + 1 <= MAX_TAIL and not (set(tail) & UNSAFE)
+    return (case.output in ("pipe", "file") and case.locale == "C" and len(tail) + 1 <= MAX_TAIL
+            and not (set(tail) & UNSAFE))
 
 
 def dosbox_config(commands, core="normal"):

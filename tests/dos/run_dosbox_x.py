@@ -12,6 +12,7 @@ again, whatever it produced."""
 import argparse
 import base64
 import json
+import os
 import re
 import shutil
 import subprocess
@@ -143,7 +144,9 @@ def unfinished(session):
 
 def posix_bytes(tarvelin, tail):
     args = tail.split(b" ") if tail else []
-    result = subprocess.run([tarvelin] + [a for a in args if a], capture_output=True, check=False)
+    # In the C locale, where the POSIX program takes the arguments' bytes as DOS does.
+    result = subprocess.run([tarvelin] + [a for a in args if a], capture_output=True, check=False,
+                            env=dict(os.environ, LC_ALL="C"))
     return result.stdout, result.returncode
 
 

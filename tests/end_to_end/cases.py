@@ -53,11 +53,22 @@ class Case:
     output: str = "pipe"
     # The most data memory the process may have, in bytes (RLIMIT_DATA), 0 for no limit.
     data_limit: int = 0
+    # The POSIX program's locale (LC_ALL). In the C locale the arguments are the program's own
+    # bytes, code page 437, as every other system's runner hands them over; only the POSIX runner
+    # runs the cases of another locale.
+    locale: str = "C"
 
 
-def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0):
+def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0, locale="C"):
     encoded = tuple(a.encode("latin-1") if isinstance(a, str) else a for a in args)
-    return Case(name, encoded, stdout, status, report, output, data_limit)
+    return Case(name, encoded, stdout, status, report, output, data_limit, locale)
+
+
+UTF8 = "C.UTF-8"
+
+
+def utf8(text):
+    return text.encode("utf-8")
 
 
 MAX = 32750
@@ -87,9 +98,24 @@ CASES = [
     case("name that looks like a negative count", ["-5"], Routes(1000, b"-5")),
     case("name with a tab is one parameter", ["a\tb"], Routes(1000, b"A\tB")),
     case("tab does not separate", ["wan\t50"], Routes(1000, b"WAN\t50")),
+    case("tab at the start of a name is part of it", ["\twan", "2"], Routes(2, b"\tWAN")),
     case("accented letters upper-cased", ["r\x84\x94\x81\x82\xa4\x86\x87\x85", "3"], Routes(3, b"R\x8e\x99\x9a\x90\xa5\x8f\x80\x85")),
     case("line end inside a name is written as it is", ["a\r\nb", "2"], Routes(2, b"A\r\nB")),
     case("high bytes in a name", ["\xff\xfe\x80", "2"], Routes(2, b"\xff\xfe\x80")),
+    # In a UTF-8 locale an argument that is UTF-8 is read as the characters typed, each its code
+    # page 437 byte or the stand-in FEh; an argument that is not passes as its bytes, and so does
+    # every argument in any other locale.
+    case("UTF-8 letters read as code page 437", [utf8("\u00c4rm\u00e4n"), "2"], Routes(2, b"\x8eRM\x8eN"), locale=UTF8),
+    case("UTF-8 letter code page 437 lacks is the stand-in", [utf8("wan\u20ac"), "2"], Routes(2, b"WAN\xfe"),
+         locale=UTF8),
+    case("UTF-8 character beyond U+FFFF is one stand-in", [utf8("x\U0001f600y"), "1"], Routes(1, b"X\xfeY"), locale=UTF8),
+    case("UTF-8 box character and blank", [utf8("\u2500\u00a0"), "1"], Routes(1, b"\xc4\xff"), locale=UTF8),
+    case("code page 437 bytes pass in a UTF-8 locale", ["r\x84\x94\x81", "3"], Routes(3, b"R\x8e\x99\x9a"), locale=UTF8),
+    case("an argument not UTF-8 throughout passes as its bytes", [utf8("\u00c4") + b"\xff", "2"],
+         Routes(2, b"\xc3\x8e\xff"), locale=UTF8),
+    case("overlong and surrogate forms are no UTF-8", [b"\xc0\xafx\xed\xa0\x80", "1"],
+         Routes(1, b"\xc0\xafX\xed\xa0\x80"), locale=UTF8),
+    case("UTF-8 bytes pass as they are in another locale", [utf8("\u00c4rm"), "2"], Routes(2, b"\xc3\x8eRM")),
     # Parameter errors.
     case("three parameters", ["a", "b", "c"], TOO_MANY, status=1),
     case("three numbers are too many first", ["10", "20", "30"], TOO_MANY, status=1),
@@ -117,6 +143,10 @@ CASES = [
          report=f"Error 15 at pgm-ctr: {HEADER_LINE}"),
     case("longest command tail", [" " * 5 + "y" * MAX], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {HEADER_LINE}"),
     case("command tail too long", ["z" * (MAX + 1)], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}"),
+    case("tabs alone make a tail too long", ["\t" * (MAX + 1)], NOTHING, status=2, report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}"),
+    # The limit counts the characters read, not the bytes that spell them in UTF-8.
+    case("longest command tail in UTF-8", [utf8(" " * 5 + "\u00e4" * MAX)], NOTHING, status=2,
+         report=f"Error 15 at pgm-ctr: {HEADER_LINE}", locale=UTF8),
     # The tail is measured while it is joined, so a huge argument vector needs no memory for it.
     case("huge command line in little memory", ["m" * 100000] * 10, NOTHING, status=2,
          report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}", data_limit=512 * 1024),

@@ -31,25 +31,33 @@ def expected_bytes(expect):
     return b"".join(line + b"\r\n" for line in lines)
 
 
+def environment_of(case):
+    """The environment the case's run gets: ours, with the case's locale in force."""
+    return dict(os.environ, LC_ALL=case.locale)
+
+
 def run_posix(program, case, emulator=()):
     """Returns (standard output, exit status, standard error) of one run, started through the
     emulator when one is given."""
     argv = [*emulator, program, *case.args]
+    environment = environment_of(case)
     with tempfile.TemporaryDirectory() as scratch:
         if case.output == "pipe":
             limit = {}
             if case.data_limit:
                 limit["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_DATA, (case.data_limit,) * 2)
-            done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=60, **limit)
+            done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=60, env=environment,
+                                  **limit)
             return done.stdout, done.returncode, done.stderr
         if case.output == "head":
-            process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       env=environment)
             first = b"".join(process.stdout.readline() for _ in range(3))
             process.stdout.close()
             error = process.stderr.read()
             return first, process.wait(timeout=60), error
         if case.output in ("interrupted", "epipe"):
-            return run_behind_small_pipe(argv, case.output)
+            return run_behind_small_pipe(argv, case.output, environment)
         target = Path(scratch) / "out"
         target.write_bytes(b"")
         options = {}
@@ -66,18 +74,18 @@ def run_posix(program, case, emulator=()):
             raise ValueError(f"unknown output {case.output!r}")
         with stdout:
             done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, timeout=60,
-                                  **options)
+                                  env=environment, **options)
         return target.read_bytes(), done.returncode, done.stderr
 
 
-def run_behind_small_pipe(argv, how):
+def run_behind_small_pipe(argv, how, environment):
     """Holds the run up behind a small pipe, then either interrupts it from the keyboard and
     reads everything ("interrupted"), or reads three lines and leaves with SIGPIPE ignored, as
     after `trap '' PIPE` ("epipe")."""
     read_end, write_end = os.pipe()
     fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, SMALL_PIPE)
     process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.PIPE,
-                               restore_signals=how != "epipe")
+                               restore_signals=how != "epipe", env=environment)
     os.close(write_end)
     with os.fdopen(read_end, "rb") as reader:
         first = reader.read(SMALL_PIPE // 2)

@@ -118,9 +118,14 @@ void EndProcess(std::uint8_t status) { throw RunEnded{status}; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     output.clear();
     report.clear();
+    // As a platform hands the tail over: the room drops the leading blanks and takes at most one
+    // byte more than a text.
+    tarvelin::CommandTail room;
+    for (std::size_t i = 0; i < size && room.Append(data[i]); ++i) {
+    }
     std::uint8_t status = 0;
     try {
-        status = tarvelin::RunProgram(data, size);
+        status = tarvelin::RunProgram(room);
     } catch (const RunEnded& ended) {
         status = ended.status;
         if (report.empty()) {

@@ -68,7 +68,7 @@ def fields_for(args):
 def entries():
     result = []
     for case in CASES:
-        if case.output not in ("pipe", "file"):
+        if case.output not in ("pipe", "file") or case.locale != "C":
             continue
         args = [a.decode(CODE_PAGE) for a in case.args]
         if NOT_TYPEABLE & set("".join(args)):

@@ -21,7 +21,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES, WINDOWS_DIFFERENCES, Golden, Routes, case  # noqa: E402
+from cases import CASES, COMMAND_TAIL, NOTHING, TOO_MANY, WINDOWS_DIFFERENCES, Golden, Routes, case  # noqa: E402
 from run_cases import check, print_results  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
@@ -42,8 +42,10 @@ WRITE_LIKE = re.compile(r"^Write")
 WINDOWS_CASES = [
     case("unquoted program name", [], Routes(5, b"WAN")),
     case("program name with a quote in the middle", [], Routes(5, b"WAN")),
-    case("tab after the program name", [], Routes(5, b"WAN")),
-    case("blanks and tabs after the program name", [], Routes(5, b"WAN")),
+    case("tab after the program name", [], Routes(5, b"\tWAN")),
+    case("blanks and tabs after the program name", [], TOO_MANY, status=1),
+    case("tabs after the program name make a tail too long", [], NOTHING, status=2,
+         report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}"),
     case("quotes in the tail stay", [], Routes(5, b'"WAN"')),
     case("unclosed quote takes the whole line as the name", [], Golden("default.out")),
     case("box character in code page 437", [], Routes(2, b"WAN\xc4")),
@@ -57,6 +59,7 @@ WINDOWS_COMMAND_LINES = {
     "program name with a quote in the middle": 'ta"r v"elin wan 5',
     "tab after the program name": "tarvelin\twan 5",
     "blanks and tabs after the program name": "tarvelin \t \twan 5",
+    "tabs after the program name make a tail too long": "tarvelin" + "\t" * 32755,
     "quotes in the tail stay": 'tarvelin "wan" 5',
     "unclosed quote takes the whole line as the name": '"tarvelin wan 5',
     "box character in code page 437": "tarvelin wan\u2500 2",
@@ -80,9 +83,9 @@ def table_command_line(case):
 
 def table_cases():
     """The table as Windows runs it: the differences applied, the keyboard case left to the
-    console tests."""
+    console tests, the cases of a POSIX locale left out (the command line is Unicode here)."""
     for c in CASES:
-        if c.output == "interrupted":
+        if c.output == "interrupted" or c.locale != "C":
             continue
         yield dataclasses.replace(c, **WINDOWS_DIFFERENCES.get(c.name, {})), table_command_line(c)
     for c in WINDOWS_CASES:

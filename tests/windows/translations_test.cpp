@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/refusals.h"
-#include "platform/windows/layer.h"
+#include "platform/windows/translations.h"
 
 namespace {
 
 using platform::windows::RefusalForWindowsError;
-using platform::windows::TailFromCommandLine;
+using platform::windows::HandOverTail;
 
 struct ErrorRow {
     std::uint32_t code;
@@ -39,10 +39,11 @@ TEST(WindowsErrorRefusal, EveryRow) {
     }
 }
 
-std::vector<unsigned char> Tail(const std::u16string& line, std::size_t capacity = 64) {
-    std::vector<unsigned char> tail(capacity);
-    tail.resize(TailFromCommandLine(line.c_str(), tail.data(), capacity));
-    return tail;
+std::vector<unsigned char> Tail(const std::u16string& line) {
+    static tarvelin::CommandTail tail;
+    tail = tarvelin::CommandTail();
+    HandOverTail(line.c_str(), tail);
+    return {tail.Bytes(), tail.Bytes() + tail.Length()};
 }
 
 std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -61,8 +62,9 @@ const TailRow kTailRows[] = {
     {"quoted name with a blank", u"\"C:\\Program Files\\tarvelin.exe\" wan 5", "wan 5"},
     {"quote in the middle of the name", u"ta\"r v\"elin wan", "wan"},
     {"unclosed quote takes the whole line", u"\"tarvelin wan 5", ""},
-    {"tab ends the name", u"tarvelin\twan", "wan"},
-    {"blanks and tabs after the name skipped", u"tarvelin \t\t wan", "wan"},
+    {"tab ends the name and belongs to the tail", u"tarvelin\twan", "\twan"},
+    {"only the blanks the tail begins with are dropped", u"tarvelin  \t\t wan", "\t\t wan"},
+    {"tab ending a quoted name", u"\"t t\"\twan", "\twan"},
     {"blanks and tabs inside the tail kept", u"t wan \t 5 ", "wan \t 5 "},
     {"quotes in the tail kept", u"t \"wan 5\"", "\"wan 5\""},
     {"control characters are themselves", u"t a\r\nb\x7f", "a\r\nb\x7f"},
@@ -83,10 +85,14 @@ TEST(WindowsCommandTail, EveryRow) {
     }
 }
 
-TEST(WindowsCommandTail, StopsWhenTheBufferIsFull) {
-    EXPECT_EQ(Tail(u"t abcdef", 4), Bytes("abcd"));
-    EXPECT_EQ(Tail(u"t ab", 4), Bytes("ab"));
-    EXPECT_EQ(Tail(u"t a\U0001F600b", 2), Bytes("a\xFE"));
+// The tail's room is one byte longer than a text; what lies beyond it is never looked at.
+TEST(WindowsCommandTail, StopsWhenTheRoomIsFull) {
+    const std::size_t room = tarvelin::kCommandTailRoom;
+    EXPECT_EQ(Tail(u"t" + std::u16string(room + 5, u'\t')), std::vector<unsigned char>(room, '\t'));
+    const std::u16string pairs = u"t " + std::u16string(room - 1, u'a') + u"\U0001F600\U0001F600";
+    std::vector<unsigned char> want(room - 1, 'a');
+    want.push_back(0xFE);
+    EXPECT_EQ(Tail(pairs), want);
 }
 
 // The character the host's iconv says a code page 437 byte stands for.

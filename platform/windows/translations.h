@@ -1,0 +1,23 @@
+// The Windows layer's translations between Windows and the run: the command line into the tail,
+// and Windows error codes into the refused-write numbers. Neither calls Windows, so the host
+// tests hold them against their tables.
+#pragma once
+
+#include <cstdint>
+
+#include "generator/run.h"
+
+namespace platform::windows {
+
+// Hands the tail of a UTF-16 command line (NUL-terminated, as GetCommandLineW gives it) to the
+// run's tail in code page 437, until the tail takes no more. The program name ends where the C
+// runtime ends it (a quote toggles quoting; the name ends at the first blank or tab outside
+// quotes), and everything from the character that ends it on belongs to the tail, as the DOS
+// command tail begins with the blank after the name: a tab is an ordinary character, quotes stay.
+// A surrogate pair is one character.
+void HandOverTail(const char16_t* line, tarvelin::CommandTail& tail);
+
+// The fatal error number of a write that Windows refused with this error code (GetLastError).
+int RefusalForWindowsError(std::uint32_t code);
+
+}  // namespace platform::windows
