@@ -12,14 +12,24 @@ foreach(machine IN LISTS cross_machines)
   # The emulator, word by word on the runners' command lines.
   list(TRANSFORM machine_emulator PREPEND --emulator= OUTPUT_VARIABLE emulator_options)
   string(REPLACE "-" "_" name ${machine})
+  # The C.UTF-8 locale in the machine's byte order: the emulator hands the machine's C library
+  # this machine's locale files, which a C library of the other byte order cannot read (s390x).
+  string(TOLOWER "${machine_byte_order}" byte_order)
+  string(REPLACE "_" "-" byte_order "${byte_order}")
+  file(MAKE_DIRECTORY ${folder}/locale)
+  add_test(NAME ${name}_locale
+    COMMAND localedef --${byte_order} -i C -f UTF-8 ${folder}/locale/C.utf8)
+  set_tests_properties(${name}_locale PROPERTIES FIXTURES_SETUP ${name}_locale)
+  set(environment LOCPATH=${folder}/locale)
+  if(machine_death_test_style)
+    list(APPEND environment GTEST_DEATH_TEST_STYLE=${machine_death_test_style})
+  endif()
   add_test(NAME ${name}_unit_tests COMMAND ${machine_emulator} ${folder}/tests/unit_tests)
   add_test(NAME ${name}_fault_injection COMMAND ${machine_emulator} ${folder}/tests/fault_injection_test)
-  if(machine_death_test_style)
-    set_tests_properties(${name}_unit_tests ${name}_fault_injection
-      PROPERTIES ENVIRONMENT GTEST_DEATH_TEST_STYLE=${machine_death_test_style})
-  endif()
   add_test(NAME ${name}_end_to_end
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end/run_cases.py ${folder}/tarvelin ${emulator_options})
+  set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end
+    PROPERTIES ENVIRONMENT "${environment}" FIXTURES_REQUIRED ${name}_locale)
   add_test(NAME ${name}_differential
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/run_differential.py
       $<TARGET_FILE:dos_differential_host> ${folder}/tests/dos_differential_host ${emulator_options}

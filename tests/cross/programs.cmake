@@ -4,6 +4,7 @@
 include(${CMAKE_SOURCE_DIR}/tests/programs.cmake)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/machine.cmake @ONLY CONTENT [[
 set(machine_processor "@CMAKE_SYSTEM_PROCESSOR@")
+set(machine_byte_order "@CMAKE_CXX_BYTE_ORDER@")
 set(machine_emulator "@CMAKE_CROSSCOMPILING_EMULATOR@")
 set(machine_debian_architecture "@TARVELIN_DEBIAN_ARCHITECTURE@")
 set(machine_death_test_style "@TARVELIN_DEATH_TEST_STYLE@")
