@@ -4,10 +4,10 @@
 "use strict";
 (() => {
     // Code page 437 from 80h to FFh, in byte order. Below 80h it is ASCII, controls included.
-    // This is the page's one conversion table, used both ways.
-    const UPPER_HALF =
-        "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌" +
-        "█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+    // This is the page's one conversion table, used both ways; the build fills it in from the
+    // program's own table (platform/code_page_437.h), so that the page and the other platforms
+    // cannot disagree about a character.
+    const UPPER_HALF = "@UPPER_HALF@";
     // What a character that code page 437 lacks becomes: ■, so that the user sees in the
     // written name that something was replaced. No look-alike is ever chosen instead (Ā does
     // not become A), because a name the router knows must not appear by accident.

@@ -2,7 +2,8 @@
 // or the button, lets the browser save the download into a temporary folder, and holds the saved
 // bytes, the shown status and the panels against the exported end-to-end table. It also counts
 // the module's write requests at the import, watches for any request beyond the page itself,
-// and runs the page several times without a reload.
+// and runs the page several times without a reload. Last, the web's own tools judge the page
+// (audits.mjs).
 //
 //   node page_test.mjs PAGE CASES.json VERSION
 
@@ -11,6 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
+import { NARROW_WIDTH, accessibilityProblems, lighthouseProblems, narrowProblems, validationProblems } from "./audits.mjs";
 
 const CHROMIUM = "/usr/bin/chromium";
 const MAX_PAGE_SIZE = 64 * 1024;
@@ -24,6 +26,16 @@ const DOWNLOAD_GAP_MS = 400;
 const DOWNLOAD_TIMEOUT_MS = 10000;
 // How long a download that must not come is waited for.
 const NO_DOWNLOAD_GRACE_MS = 500;
+
+// Each state the page can show, in the order a user may meet them on one page, judged by the
+// accessibility engine and at the narrowest width.
+const AUDITED_STATES = [
+    ["before a run", null],
+    ["after routes", "interface then count"],
+    ["after a message", "two names"],
+    ["after a fatal report", "single count overflows"],
+    ["after the help screen", "help"],
+];
 
 const [pagePath, casesPath, version] = process.argv.slice(2);
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
@@ -58,17 +70,17 @@ function instrument() {
     });
 }
 
-const profile = path.join(scratch, "profile");
-const browser = await puppeteer.launch({
+// Lighthouse's browser is started the same way, with a profile of its own.
+const BROWSER_OPTIONS = {
     executablePath: CHROMIUM,
     headless: true,
-    userDataDir: profile,
     args: [
         ...(process.getuid() === 0 ? ["--no-sandbox"] : []),
         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
         "--disable-gpu", "--disable-quic",
     ],
-});
+};
+const browser = await puppeteer.launch({ ...BROWSER_OPTIONS, userDataDir: path.join(scratch, "profile") });
 // The copy button's text is read back from the clipboard.
 await browser.defaultBrowserContext().overridePermissions("file://", ["clipboard-read", "clipboard-sanitized-write"]);
 const results = [];
@@ -130,7 +142,22 @@ async function runAll() {
     results.push({ name: "runs after a fatal report and a message, without a reload", problems });
     await benchmark(fresh);
     await fresh.page.close();
-    results.push({ name: "only the page itself was requested", problems: requestProblems([session, fresh]) });
+
+    const audited = await auditStates(byName);
+    results.push({ name: "only the page itself was requested", problems: requestProblems([session, fresh, audited]) });
+    results.push({ name: "html-validate: the page as built", problems: await validationProblems(pagePath) });
+    results.push({ name: "Lighthouse, over loopback", problems: await lighthouseProblems(pagePath, BROWSER_OPTIONS, scratch) });
+}
+
+async function auditStates(byName) {
+    const session = await openPage();
+    for (const [state, name] of AUDITED_STATES) {
+        const ran = name === null ? [] : (await runCase(session, byName(name), false)).map((p) => `the run: ${p}`);
+        results.push({ name: `axe-core, ${state}`, problems: [...ran, ...(await accessibilityProblems(session.page))] });
+        results.push({ name: `at ${NARROW_WIDTH} px, ${state}`, problems: await narrowProblems(session.page) });
+    }
+    await session.page.close();
+    return session;
 }
 
 // The interception must have seen the page's own load, or it saw nothing at all.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the page's test: installs its pinned driver (npm ci, from the registry into this folder),
-exports the end-to-end table for it, and runs it against tarvelin.html in headless Chromium.
+exports the end-to-end table for it, and runs it against tarvelin.html in headless Chromium,
+with the web's own judges of the page (accessibility, HTML validity, Lighthouse).
 Skips, saying why, when the page, Node.js, npm or Chromium is not there."""
 
 import argparse
