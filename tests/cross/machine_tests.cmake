@@ -3,6 +3,7 @@
 # against its tarvelin, the differential run of its core against this machine's, and, for the
 # machines with a Debian architecture, its packages.
 get_property(cross_machines GLOBAL PROPERTY TARVELIN_CROSS_MACHINES)
+set(emulated_tests)
 foreach(machine IN LISTS cross_machines)
   if(NOT machine MATCHES "^linux-")
     continue()
@@ -36,9 +37,16 @@ foreach(machine IN LISTS cross_machines)
       --machine ${machine_processor})
   set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end ${name}_differential
     PROPERTIES TIMEOUT 600)
+  list(APPEND emulated_tests ${name}_unit_tests ${name}_fault_injection ${name}_end_to_end ${name}_differential)
   if(TARVELIN_PACKAGE_TESTS AND machine_debian_architecture)
     add_test(NAME ${name}_package
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder} ${machine_debian_architecture}
         ${machine_emulator})
   endif()
+endforeach()
+
+# Each emulated test holds a lock of its own, which the web test takes too (tests/web/): they
+# run side by side, and the web test while none of them runs.
+foreach(test IN LISTS emulated_tests)
+  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK ${test})
 endforeach()
