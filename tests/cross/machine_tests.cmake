@@ -42,6 +42,7 @@ foreach(machine IN LISTS cross_machines)
     add_test(NAME ${name}_package
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder} ${machine_debian_architecture}
         ${machine_emulator})
+    set_tests_properties(${name}_package PROPERTIES SKIP_RETURN_CODE 77)
   endif()
 endforeach()
 
