@@ -45,9 +45,3 @@ foreach(machine IN LISTS cross_machines)
     set_tests_properties(${name}_package PROPERTIES SKIP_RETURN_CODE 77)
   endif()
 endforeach()
-
-# Each emulated test holds a lock of its own, which the web test takes too (tests/web/): they
-# run side by side, and the web test while none of them runs.
-foreach(test IN LISTS emulated_tests)
-  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK ${test})
-endforeach()
