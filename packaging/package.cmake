@@ -1,7 +1,22 @@
-# The packages, built with `cpack` in a build folder: the Debian package (`cpack`) and the source
-# tarball (`cpack --config CPackSourceConfig.cmake`). Two runs of the same commit give the same
-# bytes: see reproducible.cmake, normalise_staging.cmake and sorted_archive.cmake.
-set(CPACK_GENERATOR DEB)
+# The packages, built with `cpack` in a build folder: the Debian package and the RPM (`cpack`) and
+# the source tarball (`cpack --config CPackSourceConfig.cmake`). Two runs of the same commit give
+# the same bytes: see reproducible.cmake, normalise_staging.cmake and sorted_archive.cmake. A
+# build for another Linux machine makes the packages its toolchain file names an architecture
+# for: a Debian package for arm64, armhf and i386, an RPM for aarch64 alone, as the RPM
+# distributions no longer ship for 32-bit machines.
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_GENERATOR)
+  if(DEFINED TARVELIN_DEBIAN_ARCHITECTURE)
+    list(APPEND CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TARVELIN_DEBIAN_ARCHITECTURE})
+  endif()
+  if(DEFINED TARVELIN_RPM_ARCHITECTURE)
+    list(APPEND CPACK_GENERATOR RPM)
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE ${TARVELIN_RPM_ARCHITECTURE})
+  endif()
+else()
+  set(CPACK_GENERATOR DEB RPM)
+endif()
 # The Windows zip too, when tarvelin.exe is built (platform/windows/); reproducible.cmake reads
 # its settings.
 if(TARGET windows_build)
@@ -22,13 +37,42 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tarvelin writes up to 1000 /32 test route statements for the OSKE router to
 standard output, one host address of the 10.0.0.0/8 network per line, for
-redirection into a file that the router's control file includes. It also
-ships TARVELIN.COM, the same program for DOS.")
+redirection into a file that the router's control file includes.")
+if(TARGET dos_build)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION " It also\nships TARVELIN.COM, the same program for DOS.")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the C library of another machine only where dpkg has that architecture
+# installed; there the dependency is stated from the program's imports (stated_dependency.cmake).
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_TARVELIN_STATE_DEPENDENCY ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+
+# The RPM, held to rpmlint: a summary as a sentence, the licence, a packager and a home, the
+# description in lines rpmlint can show, no claim on the folders of the file system, and the
+# manual page compressed (rpm_documentation.cmake). The rpm settings that make it reproducible:
+# the build time and every file's time from SOURCE_DATE_EPOCH, one build host name, and none of
+# the links by build ID under /usr/lib/.build-id, which would claim the ID of the program for
+# this package.
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_SUMMARY "Writes lists of test routes for the OSKE router")
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_URL "https://tarvelin.invalid/")
+set(CPACK_RPM_PACKAGE_VENDOR "The TARVELIN developers")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_LIST_DIR}/changelog.rpm)
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/tarvelin)
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
+%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _build_id_links none")
 
 # The source tarball: exactly the files git tracks (source_files.cmake drops everything else
 # from the copy); the patterns here only spare CPack from copying the build folders first.
@@ -42,6 +86,8 @@ set(CPACK_SOURCE_IGNORE_FILES "^${source_dir_pattern}/build/" "^${source_dir_pat
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS
   ${CMAKE_CURRENT_LIST_DIR}/debian_documentation.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/rpm_documentation.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/stated_dependency.cmake
   ${CMAKE_CURRENT_LIST_DIR}/source_files.cmake
   ${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_archive.cmake)
@@ -50,4 +96,5 @@ set(CPACK_TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_TARVELIN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_TARVELIN_STRIP ${CMAKE_STRIP})
+set(CPACK_TARVELIN_READELF ${CMAKE_READELF})
 include(CPack)

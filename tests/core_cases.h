@@ -330,49 +330,86 @@ inline Text FieldsOf(Extended x) {
     return text;
 }
 
-// Runs every case above; check(passed, operation, input) hears of each, with two texts.
+// A whole number in decimal, written here rather than by the core under test, so that a failed
+// case is named right however the core fails.
+inline Text NumberOf(std::int32_t n) {
+    constexpr int kMostDigits = 11;  // a sign and ten digits
+    unsigned char digits[kMostDigits];
+    int at = kMostDigits;
+    std::uint32_t magnitude = n < 0 ? 0U - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    do {
+        digits[--at] = static_cast<unsigned char>('0' + magnitude % 10U);
+        magnitude /= 10U;
+    } while (magnitude != 0U);
+    if (n < 0) {
+        digits[--at] = '-';
+    }
+    return Text(digits + at, kMostDigits - at);
+}
+
+// Runs every case above; check(passed, operation, input, expected, actual) hears of each, the
+// last four as texts, so that a failure can show what went in, what should have come out and
+// what did.
 template <typename Check>
 void RunCoreCases(Check&& check) {
     for (const TrimCase& c : kTrimCases) {
-        check(LeftTrim(TextOf(c.in)) == TextOf(c.left), "LeftTrim", TextOf(c.in));
-        check(RightTrim(TextOf(c.in)) == TextOf(c.right), "RightTrim", TextOf(c.in));
+        const Text in = TextOf(c.in);
+        const Text left = LeftTrim(in);
+        const Text right = RightTrim(in);
+        check(left == TextOf(c.left), "LeftTrim", in, TextOf(c.left), left);
+        check(right == TextOf(c.right), "RightTrim", in, TextOf(c.right), right);
     }
     for (const PartsCase& c : kPartsCases) {
         const Text s = TextOf(c.s);
-        check(LeftPart(s, c.n) == TextOf(c.left), "LeftPart", s);
-        check(RightPart(s, c.n) == TextOf(c.right), "RightPart", s);
-        check(MiddlePart(s, c.start) == TextOf(c.middleToEnd), "MiddlePart to the end", s);
-        check(MiddlePart(s, c.start, c.n) == TextOf(c.middle), "MiddlePart", s);
+        const Text left = LeftPart(s, c.n);
+        const Text right = RightPart(s, c.n);
+        const Text middleToEnd = MiddlePart(s, c.start);
+        const Text middle = MiddlePart(s, c.start, c.n);
+        check(left == TextOf(c.left), "LeftPart", s, TextOf(c.left), left);
+        check(right == TextOf(c.right), "RightPart", s, TextOf(c.right), right);
+        check(middleToEnd == TextOf(c.middleToEnd), "MiddlePart to the end", s, TextOf(c.middleToEnd), middleToEnd);
+        check(middle == TextOf(c.middle), "MiddlePart", s, TextOf(c.middle), middle);
     }
     for (const SearchCase& c : kFindCases) {
-        check(Find(c.start, TextOf(c.s), TextOf(c.pattern)) == c.found, "Find", TextOf(c.s));
+        const int found = Find(c.start, TextOf(c.s), TextOf(c.pattern));
+        check(found == c.found, "Find", TextOf(c.s), NumberOf(c.found), NumberOf(found));
     }
     for (const SearchCase& c : kFindAnyCases) {
-        check(FindAny(c.start, TextOf(c.s), TextOf(c.pattern)) == c.found, "FindAny", TextOf(c.s));
+        const int found = FindAny(c.start, TextOf(c.s), TextOf(c.pattern));
+        check(found == c.found, "FindAny", TextOf(c.s), NumberOf(c.found), NumberOf(found));
     }
     for (const ReplaceCase& c : kReplaceCases) {
-        check(ReplaceAll(TextOf(c.s), TextOf(c.pattern), TextOf(c.replacement)) == TextOf(c.result), "ReplaceAll", TextOf(c.s));
+        const Text result = ReplaceAll(TextOf(c.s), TextOf(c.pattern), TextOf(c.replacement));
+        check(result == TextOf(c.result), "ReplaceAll", TextOf(c.s), TextOf(c.result), result);
     }
     for (const ReadCase& c : kDecimalReadCases) {
-        check(NumericValue(TextOf(c.text)) == c.value, "NumericValue", TextOf(c.text));
+        const Extended value = NumericValue(TextOf(c.text));
+        check(value == c.value, "NumericValue", TextOf(c.text), FieldsOf(c.value), FieldsOf(value));
     }
     for (const BasedCase& c : kBasedReadCases) {
-        check(NumericValue(TextOf(c.text)) == ToExtended(c.value), "NumericValue", TextOf(c.text));
+        const Extended value = NumericValue(TextOf(c.text));
+        check(value == ToExtended(c.value), "NumericValue", TextOf(c.text), FieldsOf(ToExtended(c.value)), FieldsOf(value));
     }
     for (const FloorCase& c : kFloorCases) {
-        check(Floor(c.x) == c.floored, "Floor", FieldsOf(c.x));
+        const Extended floored = Floor(c.x);
+        check(floored == c.floored, "Floor", FieldsOf(c.x), FieldsOf(c.floored), FieldsOf(floored));
     }
     for (const StoreCase& c : kStoreInt16Cases) {
-        check(StoreInt16(c.x) == c.stored, "StoreInt16", FieldsOf(c.x));
+        const int stored = StoreInt16(c.x);
+        check(stored == c.stored, "StoreInt16", FieldsOf(c.x), NumberOf(c.stored), NumberOf(stored));
     }
     for (const DecimalTextCase& c : kDecimalTextCases) {
-        check(DecimalText(c.x, c.digits) == TextOf(c.text), "DecimalText", TextOf(c.text));
+        const Text text = DecimalText(c.x, c.digits);
+        check(text == TextOf(c.text), "DecimalText", Concatenate(FieldsOf(c.x), " in ", NumberOf(c.digits), " digits"),
+              TextOf(c.text), text);
     }
     for (const HexCase& c : kHexTextCases) {
-        check(HexText(c.n) == TextOf(c.text), "HexText", TextOf(c.text));
+        const Text text = HexText(c.n);
+        check(text == TextOf(c.text), "HexText", NumberOf(c.n), TextOf(c.text), text);
     }
     for (const HexCase& c : kHostAddressCases) {
-        check(HostAddressText(c.n) == TextOf(c.text), "HostAddressText", TextOf(c.text));
+        const Text text = HostAddressText(c.n);
+        check(text == TextOf(c.text), "HostAddressText", NumberOf(c.n), TextOf(c.text), text);
     }
 }
 

@@ -1,4 +1,6 @@
-// The shared case tables of the text and number operations, run on the host.
+// The shared case tables of the text and number operations, run on the host. Each failed row
+// names its operation and shows its input, the expected and the actual result, quoted and escaped
+// as gtest prints strings.
 #include <gtest/gtest.h>
 
 #include "core_cases.h"
@@ -7,12 +9,16 @@
 namespace tarvelin {
 namespace {
 
+std::string Shown(const Text& text) { return ::testing::PrintToString(testing::S(text)); }
+
 TEST(CoreCases, AllPass) {
     int checked = 0;
-    cases::RunCoreCases([&checked](bool passed, const Text& operation, const Text& input) {
-        ++checked;
-        EXPECT_TRUE(passed) << testing::S(operation) << " of '" << testing::S(input) << "'";
-    });
+    cases::RunCoreCases(
+        [&checked](bool passed, const Text& operation, const Text& input, const Text& expected, const Text& actual) {
+            ++checked;
+            EXPECT_TRUE(passed) << testing::S(operation) << " of " << Shown(input) << ": expected " << Shown(expected)
+                                << ", got " << Shown(actual);
+        });
     EXPECT_GT(checked, 200);
 }
 

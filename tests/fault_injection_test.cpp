@@ -26,8 +26,6 @@ extern "C" ssize_t __wrap_write(int fd, const void* bytes, std::size_t count);  
 
 namespace {
 
-constexpr int kHeaderPlace = 50;
-constexpr int kRoutePlace = 60;
 constexpr int kDefaultRequests = 2002;  // the header and 1000 routes, each text then CR LF
 
 struct RunEnded {
@@ -94,7 +92,7 @@ std::string GoldenOutput() {
 }
 
 std::string Report(int errorNumber, int failedRequest) {
-    const int place = failedRequest <= 2 ? kHeaderPlace : kRoutePlace;
+    const int place = failedRequest <= 2 ? tarvelin::kPlaceHeaderLine : tarvelin::kPlaceRouteStatement;
     return "Error " + std::to_string(errorNumber) + " at pgm-ctr: " + std::to_string(place);
 }
 

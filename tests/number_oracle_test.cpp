@@ -1,5 +1,6 @@
 // The exact arithmetic held against the references built on the host's 80-bit long double, over
-// the collected corpus and generated inputs. Fixed seeds: every run checks the same inputs.
+// the collected corpus and generated inputs. Fixed seeds: every run checks the same inputs. On a
+// machine whose long double cannot serve a test's reference the test says so and stops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,16 +17,46 @@
 namespace tarvelin {
 namespace {
 
+
 using testing::FromLongDouble;
 using testing::Hex;
 using testing::S;
 using testing::T;
-using reference::BasedSpelling;
 using reference::Printed;
 using reference::ReferenceDecimalText;
 using reference::ReferenceDecimalValue;
 
+// The compilers for 32-bit machines (i386, armhf) have no 128-bit integer, which the exact ties
+// and the based integers are built with.
+#if defined(__SIZEOF_INT128__)
 using U128 = reference::Wide;
+#else
+constexpr const char* kNoWideIntegersReason =
+    "this machine's compiler has no 128-bit integer, so the reference is absent here; the differential run "
+    "against the x86-64 core (the linux_*_differential test) holds NumericValue instead";
+#endif
+
+// The decimal reading's references take the 80-bit long double's own arithmetic (strtold's
+// rounding, nextafter); the based integers' and the decimal text's need only a long double that
+// holds every 80-bit value (see test_support.h).
+class NumericValueOracle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::kHostHasExtended) {
+            GTEST_SKIP() << testing::kNoExtendedReason;
+        }
+    }
+};
+class HeldValueOracle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::kHostHoldsExtended) {
+            GTEST_SKIP() << testing::kNoHeldExtendedReason;
+        }
+    }
+};
+using BasedIntegerOracle = HeldValueOracle;
+using DecimalTextOracle = HeldValueOracle;
 
 // ----- reading ------------------------------------------------------------------------------
 
@@ -128,6 +159,7 @@ std::string RandomDecimalText(std::mt19937_64& random) {
     return s;
 }
 
+#if defined(__SIZEOF_INT128__)
 // An exact tie between two neighbours written with at most 18 digits: (2s+1) * 2^(d-1) with the
 // odd factor a multiple of 5^x, so that it ends in x decimal zeros.
 std::string ExactTie(std::mt19937_64& random) {
@@ -151,17 +183,17 @@ std::string ExactTie(std::mt19937_64& random) {
         return std::to_string(static_cast<std::uint64_t>(mantissa)) + "E" + std::to_string(x);
     }
 }
+#endif
 
-TEST(NumericValueOracle, ReadsTheCollectedCorpus) {
+TEST_F(NumericValueOracle, ReadsTheCollectedCorpus) {
     const std::string dir = TARVELIN_CORPUS_DIR;
     int lines = 0;
     int failures = 0;
     for (const char* name : {"freetype-2-7.txt", "google-wuffs.txt", "lemire-fast-float.txt", "more-test-cases.txt",
                              "tencent-rapidjson.txt"}) {
         std::ifstream file(dir + "/" + name);
-        if (!file) {
-            GTEST_SKIP() << "the shared decimal corpus is not beside this checkout: " << dir;
-        }
+        // The corpus is part of the tree: a file missing from it is a broken checkout.
+        ASSERT_TRUE(file) << "cannot read " << dir << "/" << name;
         for (std::string line; std::getline(file, line);) {
             ExpectReadsAsReference(line, failures);
             ExpectReadsAsReference("-" + line, failures);
@@ -172,7 +204,7 @@ TEST(NumericValueOracle, ReadsTheCollectedCorpus) {
     EXPECT_EQ(failures, 0);
 }
 
-TEST(NumericValueOracle, ReadsGeneratedDecimalTexts) {
+TEST_F(NumericValueOracle, ReadsGeneratedDecimalTexts) {
     std::mt19937_64 random(20050213);
     int failures = 0;
     for (int k = 0; k < 150000; ++k) {
@@ -181,19 +213,25 @@ TEST(NumericValueOracle, ReadsGeneratedDecimalTexts) {
     EXPECT_EQ(failures, 0);
 }
 
-TEST(NumericValueOracle, RoundsNearAndAtHalfwayPoints) {
+TEST_F(NumericValueOracle, RoundsNearAndAtHalfwayPoints) {
     std::mt19937_64 random(1000);
     int failures = 0;
     for (int k = 0; k < 8000; ++k) {
         for (const std::string& text : NearHalfway(std::fabs(RandomLongDouble(random, k % 4 == 0)))) {
             ExpectReadsAsReference(text, failures);
         }
+#if defined(__SIZEOF_INT128__)
         ExpectReadsAsReference(ExactTie(random), failures);
+#else
+        if (k == 0) {
+            std::printf("the exact ties are left out: %s\n", kNoWideIntegersReason);
+        }
+#endif
     }
     EXPECT_EQ(failures, 0);
 }
 
-TEST(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
+TEST_F(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
     int failures = 0;
     for (const char* base : {"32767", "32768", "-32768", "-32769", "65535", "1000", "0"}) {
         for (const char* tail : {"", ".5", ".99999999999999999999", ".000000000000000000001", "E0", "e-0"}) {
@@ -203,7 +241,8 @@ TEST(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
     EXPECT_EQ(failures, 0);
 }
 
-void ExpectReadsAsWritten(const BasedSpelling& b, int& failures) {
+#if defined(__SIZEOF_INT128__)
+void ExpectReadsAsWritten(const reference::BasedSpelling& b, int& failures) {
     const std::string text = reference::BasedText(b);
     const std::string got = Hex(NumericValue(T(text)));
     const std::string expected = Hex(FromLongDouble(reference::BasedValue(b)));
@@ -214,7 +253,7 @@ void ExpectReadsAsWritten(const BasedSpelling& b, int& failures) {
 
 // Based integers written from values: the edges of the widths and of 64 bits in every base,
 // letter, case, leading zero and suffix, then random values of every width.
-TEST(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
+TEST_F(BasedIntegerOracle, ReadsBasedIntegersWrittenFromValues) {
     const U128 kTwoTo64 = static_cast<U128>(1) << 64;
     const std::vector<U128> edges = {0,          1,           7,          0x7FFF,      0x8000,          0xFFFF,
                                      0x10000,    0x7FFFFFFF,  0x80000000, 0xFFFFFFFF,  0x100000000ULL,  INT64_MAX,
@@ -242,11 +281,14 @@ TEST(NumericValueOracle, ReadsBasedIntegersWrittenFromValues) {
     }
     EXPECT_EQ(failures, 0);
 }
+#else
+TEST_F(BasedIntegerOracle, ReadsBasedIntegersWrittenFromValues) { GTEST_SKIP() << kNoWideIntegersReason; }
+#endif
 
 // ----- writing ------------------------------------------------------------------------------
 
 
-TEST(DecimalTextOracle, WritesGeneratedValuesExactly) {
+TEST_F(DecimalTextOracle, WritesGeneratedValuesExactly) {
     std::mt19937_64 random(4932);
     int failures = 0;
     for (int k = 0; k < 120000; ++k) {

@@ -11,32 +11,57 @@ namespace {
 
 using testing::FromLongDouble;
 using testing::Hex;
+using testing::kExponentBias;
+using testing::kHostHoldsExtended;
+using testing::kIntegerBit;
+using testing::kSignBit;
+using testing::NextToward;
+using testing::ToLongDouble;
+using testing::WholeFields;
 using ::testing::ExitedWithCode;
 
+// Each against the fields built from the number's bits, and against the hardware too where its
+// long double holds every 80-bit value.
 TEST(ToExtended, IsExactOverTheWholeRange) {
     for (const std::int64_t n : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{1000}, INT64_MAX, INT64_MIN}) {
-        EXPECT_EQ(Hex(ToExtended(n)), Hex(FromLongDouble(static_cast<long double>(n)))) << n;
+        EXPECT_EQ(Hex(ToExtended(n)), Hex(WholeFields(n))) << n;
+        if constexpr (kHostHoldsExtended) {
+            EXPECT_EQ(Hex(ToExtended(n)), Hex(FromLongDouble(static_cast<long double>(n)))) << n;
+        }
     }
 }
 
-// Floor and the 16-bit store at and beside every integer of the 16-bit range and its edges.
+// Floor and the 16-bit store at and beside every integer of the 16-bit range and its edges: the
+// whole number, its 80-bit neighbours below and above, and the half above it.
 TEST(FloorAndStoreInt16, AgreeWithTheHardwareAcrossThe16BitRange) {
     for (int n = -32769; n <= 32768; ++n) {
-        const long double whole = n;
-        for (const long double x : {whole, std::nextafter(whole, -1e9L), std::nextafter(whole, 1e9L), whole + 0.5L}) {
-            const Extended floored = Floor(FromLongDouble(x));
-            ASSERT_EQ(Hex(floored), Hex(FromLongDouble(std::floor(x)))) << static_cast<double>(x);
-            const long double expected = std::floor(x);
-            if (expected >= -32768 && expected <= 32767) {
-                ASSERT_EQ(StoreInt16(floored), static_cast<int>(expected)) << static_cast<double>(x);
+        const Extended whole = WholeFields(n);
+        Extended half = WholeFields(2 * std::int64_t{n} + 1);
+        --half.signAndExponent;  // (2n + 1) / 2
+        const struct {
+            Extended x;
+            int floor;
+        } kCases[] = {{whole, n}, {NextToward(whole, true), n - 1}, {NextToward(whole, false), n}, {half, n}};
+        for (const auto& c : kCases) {
+            const Extended floored = Floor(c.x);
+            ASSERT_EQ(Hex(floored), Hex(WholeFields(c.floor))) << Hex(c.x);
+            if constexpr (kHostHoldsExtended) {
+                ASSERT_EQ(Hex(floored), Hex(FromLongDouble(std::floor(ToLongDouble(c.x))))) << Hex(c.x);
+            }
+            if (c.floor >= -32768 && c.floor <= 32767) {
+                ASSERT_EQ(StoreInt16(floored), c.floor) << Hex(c.x);
             }
         }
     }
 }
 
 TEST(StoreInt16DeathTest, OutsideTheRangeIsError6) {
-    for (const long double x : {32768.0L, -32769.0L, 32767.5L, 65536.0L, 1.7014118346046923173e38L, -1e4000L}) {
-        EXPECT_EXIT(StoreInt16(FromLongDouble(x)), ExitedWithCode(platform::kStatusFatal), "Error 6 at") << static_cast<double>(x);
+    Extended halfAboveTheTop = WholeFields(2 * 32767 + 1);
+    --halfAboveTheTop.signAndExponent;
+    const Extended twoTo127{kExponentBias + 127, kIntegerBit};
+    const Extended hugeNegative{kSignBit | (kExponentBias + 13287), kIntegerBit};  // about -1e4000
+    for (const Extended x : {WholeFields(32768), WholeFields(-32769), halfAboveTheTop, WholeFields(65536), twoTo127, hugeNegative}) {
+        EXPECT_EXIT(StoreInt16(x), ExitedWithCode(platform::kStatusFatal), "Error 6 at") << Hex(x);
     }
 }
 

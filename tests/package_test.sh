@@ -10,13 +10,21 @@
 #   file that names every piece of the toolchain's libraries linked into the program, and lintian
 #   -EvIL +pedantic finds no tag at all in it, with no override;
 # - the source tarball holds exactly the files git tracks;
+# - the RPM, where the build makes one, is named for its architecture, needs the C library alone,
+#   holds the program, which writes the golden output, and rpmlint finds nothing in it but the
+#   missing signature (packages are not signed here);
 # - as root, the release check: apt installs the package, the installed program writes the
 #   golden output, `man` renders the page without a groff warning, apt purges it and nothing of
 #   it is left.
-# Usage: package_test.sh SOURCE_DIR BUILD_DIR
+# A build for another machine passes its Debian architecture and the words of its emulator, which
+# runs the packaged program; apt installs packages for this machine only, so the release check is
+# left out there.
+# Usage: package_test.sh SOURCE_DIR BUILD_DIR [DEBIAN_ARCHITECTURE EMULATOR...]
 set -euo pipefail
 root=$1
 build=$2
+architecture=${3:-$(dpkg --print-architecture)}
+emulator=("${@:4}")
 golden=$root/tests/end_to_end/default.out
 check_archive=$root/tests/check_archive.py
 work=$(mktemp -d)
@@ -51,7 +59,7 @@ done
 if [ -e "$build/TARVELIN.COM" ] && [ ! -e "$work/installed/share/tarvelin/TARVELIN.COM" ]; then
   fail "cmake --install left out share/tarvelin/TARVELIN.COM"
 fi
-cmp "$golden" <("$work/installed/bin/tarvelin")
+cmp "$golden" <("${emulator[@]}" "$work/installed/bin/tarvelin")
 
 # The packages, twice. Archive writers record the owner of the staged files, so the packages are
 # made as root, or under fakeroot for everyone else.
@@ -68,7 +76,7 @@ make_packages() {
     (cd "$1" && "${packager[@]}" cpack --config "$config" -B "$1" >"$1/cpack.log" 2>&1) ||
       fail "cpack --config $config failed:"$'\n'"$(cat "$1/cpack.log")"
   done
-  (cd "$1" && shopt -s nullglob && sha256sum -- *.deb *.zip *.ZIP *.tar.gz) >"$1.sums"
+  (cd "$1" && shopt -s nullglob && sha256sum -- *.deb *.rpm *.zip *.ZIP *.tar.gz) >"$1.sums"
 }
 make_packages "$work/first"
 make_packages "$work/second"
@@ -89,14 +97,24 @@ dpkg-deb --ctrl-tarfile "$deb" | python3 "$check_archive" "$epoch" - >/dev/null
 # The Debian package: version, contents, documentation, copyright, lintian.
 version=$(dpkg-deb -f "$deb" Version)
 [[ $version =~ ^[0-9]+-[0-9]+$ ]] || fail "the package version $version has no Debian revision"
-[ "$(basename "$deb")" = "tarvelin_${version}_amd64.deb" ] || fail "the package is named $(basename "$deb")"
+[ "$(basename "$deb")" = "tarvelin_${version}_${architecture}.deb" ] || fail "the package is named $(basename "$deb")"
 changelog_version=$(sed -n '1s/^tarvelin (\([^)]*\)).*/\1/p' "$root/packaging/changelog")
 [ "$changelog_version" = "$version" ] || fail "packaging/changelog is for $changelog_version, the package is $version"
 dpkg-deb -x "$deb" "$work/root"
-cmp "$golden" <("$work/root/usr/bin/tarvelin")
+cmp "$golden" <("${emulator[@]}" "$work/root/usr/bin/tarvelin")
 # Debian links programs with the shared C library; nothing else may be needed at run time.
-needed=$(readelf -d "$work/root/usr/bin/tarvelin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
-[ "$needed" = "libc.so.6 " ] || fail "the packaged program needs ${needed:-no shared library}; it must need the C library alone"
+needs_libc_alone() {
+  local needed
+  needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
+  [ "$needed" = "libc.so.6 " ] || fail "the packaged program needs ${needed:-no shared library}; it must need the C library alone"
+}
+needs_libc_alone "$work/root/usr/bin/tarvelin"
+# For another machine the dependency is stated from the program's imports (the C library's
+# release of the newest symbol version the program takes); here, where dpkg-shlibdeps finds it,
+# the statement must agree.
+newest=$(readelf --wide --dyn-syms "$work/root/usr/bin/tarvelin" | grep -o '@GLIBC_[0-9.]*' | sed 's/@GLIBC_//' | sort -V | tail -1)
+depends=$(dpkg-deb -f "$deb" Depends)
+[ "$depends" = "libc6 (>= $newest)" ] || fail "the package depends on $depends; the program takes GLIBC_$newest at the newest"
 doc=$work/root/usr/share/doc/tarvelin
 for file in usr/share/man/man1/tarvelin.1.gz usr/share/doc/tarvelin/copyright usr/share/doc/tarvelin/changelog.Debian.gz; do
   [ -e "$work/root/$file" ] || fail "the package lacks $file"
@@ -132,12 +150,16 @@ tags=$(lintian -EvIL +pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: '
 # Files pattern of the copyright file: the link map names the objects it loaded and the archive
 # members it took, besides the temporary objects of the program's own link-time optimisation.
 patterns=$(sed -n 's/^Files: //p' "$root/packaging/copyright" | tr ' ' '\n' | grep -vx '\*')
+# (GNU ld's map lists the archive members and loaded objects apart; lld's names the file of every
+# input section, "path(member):(section)" or "path:(section)", in its fifth column.)
 static_pieces() {
   awk -v build="$build" '
     /^Archive member included/ { members = 1; next }
     /^Discarded input sections|^Memory Configuration/ { members = 0 }
     members && /^\// { sub(/\(.*/, ""); print }
-    /^LOAD \// && $2 ~ /\.o$/ { print $2 }' "$1" | grep -v "^$build/" |
+    /^LOAD \// && $2 ~ /\.o$/ { print $2 }
+    /^ *VMA +LMA +Size +Align +Out +In +Symbol/ { lld = 1; next }
+    lld && $5 ~ /^\// { sub(/:?\(.*/, "", $5); print $5 }' "$1" | grep -v "^$build/" |
     grep -vE '\.(ltrans[0-9]*\.ltrans|debug\.temp)\.o$' | sort -u
 
 }
@@ -199,7 +221,32 @@ PYTHON
     fail "SOURCES.ZIP does not hold exactly the tracked files (< tracked, > in SOURCES.ZIP):"$'\n'"$(cat "$work/sources.diff")"
 fi
 
+# The RPM, where the build makes one.
+for rpm in "$packages"/*.rpm; do
+  [ -e "$rpm" ] || continue
+  rpm_architecture=$(rpm -qp --queryformat '%{ARCH}' "$rpm")
+  [ "$(basename "$rpm")" = "tarvelin-${version}.${rpm_architecture}.rpm" ] || fail "the RPM is named $(basename "$rpm")"
+  mkdir "$work/rpm"
+  rpm2cpio "$rpm" | (cd "$work/rpm" && cpio --quiet -idm)
+  cmp "$golden" <("${emulator[@]}" "$work/rpm/usr/bin/tarvelin")
+  needs_libc_alone "$work/rpm/usr/bin/tarvelin"
+  [ -e "$work/rpm/usr/share/man/man1/tarvelin.1.bz2" ] || fail "the RPM lacks its manual page"
+  # Debian's rpmlint (2.4) lists no licence as valid, where the RPM distributions' own settings
+  # list theirs, MIT among them; and it compares each program's name with the section numbers of
+  # the manual pages, so that every program lacks one. The first is given the distributions'
+  # answer, the second is shown and not counted, as the manual page is checked above.
+  rpm_tags=$(rpmlint --config "$root/packaging/rpmlint.toml" "$rpm" 2>&1 | grep -E '^[^ ]+: [EW]: ' || true)
+  grep -E ': W: no-manual-page-for-binary tarvelin$' <<<"$rpm_tags" | sed 's/$/ (not counted: rpmlint matches section numbers, not names)/' || true
+  tags=$(grep -vE ': E: no-signature$|: W: no-manual-page-for-binary tarvelin$' <<<"$rpm_tags" || true)
+  [ -z "$tags" ] || fail "rpmlint finds tags in $(basename "$rpm"):"$'\n'"$tags"
+  echo "package: $(basename "$rpm") checked"
+done
+
 # The release check: the package through apt, as a user installs and removes it.
+if [ ${#emulator[@]} -gt 0 ]; then
+  echo "package: $(basename "$deb") checked; apt installs packages for this machine alone, so the install and purge are left out"
+  exit 0
+fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "package: $(basename "$deb") checked; the apt install and purge are skipped (they need root)"
   exit 0

@@ -16,6 +16,9 @@
 
 namespace tarvelin::reference {
 
+// The based integers need values wider than 64 bits, which the compilers for 32-bit machines
+// (i386, armhf) cannot hold.
+#if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using): the extension needs typedef
 
 // A based integer written from its value, so that its reference needs no reading of the text:
@@ -90,6 +93,7 @@ inline long double BasedValue(const BasedSpelling& b) {
     }
     return static_cast<long double>(static_cast<std::int64_t>(v));
 }
+#endif
 
 // Whether NumericValue reads s as a based integer: an "&" after the leading blanks, tabs and
 // line feeds.

@@ -19,6 +19,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+# The other Linux machines, each built in linux-MACHINE/ (cmake/toolchains/linux-*.cmake).
+LINUX_MACHINES = ("aarch64", "armhf", "i686", "s390x")
 # Every product that holds the core, by the machine that builds it; paths in the build folder.
 CORE_PRODUCTS = {
     "tarvelin": "host",
@@ -30,12 +32,17 @@ CORE_PRODUCTS = {
     "DIFFCORE.COM": "dos",
     "windows/tarvelin.exe": "windows-x86_64",
     "tarvelin.html": "wasm32",
+    **{f"linux-{machine}/{product}": f"linux-{machine}" for machine in LINUX_MACHINES
+       for product in ("tarvelin", "tests/unit_tests")},
 }
-SHIPPED = ["tarvelin", "TARVELIN.COM", "windows/tarvelin.exe", "tarvelin.html"]
+SHIPPED = ["tarvelin", "TARVELIN.COM", "windows/tarvelin.exe", "tarvelin.html",
+           *(f"linux-{machine}/tarvelin" for machine in LINUX_MACHINES)]
 
 # Headers outside the core: (header, products it must rebuild, products it must leave alone).
 OTHER_HEADERS = [
-    ("tests/core_cases.h", ["tests/unit_tests", "TESTCORE.COM"], SHIPPED),
+    ("tests/core_cases.h", ["tests/unit_tests", "TESTCORE.COM",
+                            *(f"linux-{machine}/tests/unit_tests" for machine in LINUX_MACHINES)],
+     SHIPPED),
     ("tests/dos/differential.h", ["tests/dos_differential_host", "DIFFCORE.COM"], SHIPPED),
     ("platform/code_page_437.h", ["tarvelin", "tests/unit_tests", "tests/fault_injection_test", "windows/tarvelin.exe",
                                   "tests/windows/windows_translations_test"], ["TARVELIN.COM"]),

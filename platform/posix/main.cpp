@@ -12,6 +12,7 @@ constinit tarvelin::CommandTail tail;
 
 int main(int argc, char** argv) {
     platform::HoldOffBreak();
+    platform::posix::TakeFileSizeLimitAsFullDisk();
     platform::posix::JoinArguments(argc, argv, tail);
     platform::EndProcess(tarvelin::RunProgram(tail));
 }

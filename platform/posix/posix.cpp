@@ -1,5 +1,6 @@
 // The platform layer on POSIX systems: the command tail joined from the argument vector (read
-// as UTF-8 where the locale says so), standard output through write(2), SIGINT held off.
+// as UTF-8 where the locale says so), standard output through write(2), SIGINT held off, a
+// file-size limit taken as a full disk.
 #include "platform/posix/posix.h"
 
 #include <cerrno>
@@ -207,6 +208,11 @@ void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail) {
         }
     }
 }
+
+// Left to its default, SIGXFSZ kills the process at the write that crosses a file-size limit
+// (ulimit -f): no report, status 153, a line cut short. Ignored, that write takes what fits and
+// the next one fails with EFBIG, which the run reports as a full disk.
+void TakeFileSizeLimitAsFullDisk() { (void)std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace posix
 

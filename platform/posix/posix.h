@@ -13,4 +13,8 @@ namespace platform::posix {
 // keeps working.
 void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail);
 
+// From now on a write beyond the process's file-size limit fails with EFBIG instead of
+// ending the process.
+void TakeFileSizeLimitAsFullDisk();
+
 }  // namespace platform::posix

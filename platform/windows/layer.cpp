@@ -11,6 +11,7 @@ namespace {
 
 constexpr WORD kReportAttribute = 0x07;  // light grey on black, as the DOS program writes it
 constexpr unsigned char kLineEnd[] = {0x0D, 0x0A};
+constexpr DWORD kFullPipePause = 1;  // milliseconds: the reader needs a moment, not a poll loop
 
 // Takes both break keys; every other event (the console closing, logoff, shutdown) still ends
 // the process as Windows means it to.
@@ -38,7 +39,10 @@ void ReportOnStandardError(const unsigned char* bytes, std::size_t count) {
 }  // namespace
 
 // One request as the run sees it; WriteFile may take fewer bytes than asked (a pipe in message
-// mode, a device), so it goes on with the rest until all are written or Windows refuses.
+// mode, a device), so it goes on with the rest until all are written or Windows refuses. A pipe
+// in PIPE_NOWAIT mode takes nothing, and says it succeeded, while it is full: the reader will
+// make room, so the write waits for it as a blocking pipe would. Only a file or a device that
+// takes nothing is full.
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     std::size_t done = 0;
@@ -48,7 +52,10 @@ int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
             return windows::RefusalForWindowsError(GetLastError());
         }
         if (written == 0) {
-            return kDiskFull;
+            if (GetFileType(output) != FILE_TYPE_PIPE) {
+                return kDiskFull;
+            }
+            Sleep(kFullPipePause);
         }
         done += written;
     }

@@ -1,5 +1,6 @@
 // TESTCORE.COM: the core's shared case tables, run by the 16-bit build itself under DOS, so that
-// its integer code is proven rather than assumed. Prints each failure and a closing count.
+// its integer code is proven rather than assumed. Prints each failure (input, expected and actual
+// result) and a closing count.
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
 #include "tests/core_cases.h"
@@ -19,14 +20,16 @@ Text Count(int n) { return tarvelin::LeftTrim(tarvelin::DecimalText(tarvelin::To
 void TarvelinDosMain() {
     int passed = 0;
     int failed = 0;
-    tarvelin::cases::RunCoreCases([&](bool ok, const Text& operation, const Text& input) {
-        if (ok) {
-            ++passed;
-            return;
-        }
-        ++failed;
-        Print(tarvelin::Concatenate("FAIL ", operation, " of '", input, "'\r\n"));
-    });
+    tarvelin::cases::RunCoreCases(
+        [&](bool ok, const Text& operation, const Text& input, const Text& expected, const Text& actual) {
+            if (ok) {
+                ++passed;
+                return;
+            }
+            ++failed;
+            Print(tarvelin::Concatenate("FAIL ", operation, " of '", input, "'"));
+            Print(tarvelin::Concatenate(": expected '", expected, "', got '", actual, "'\r\n"));
+        });
     Print(tarvelin::Concatenate(tarvelin::Concatenate(Count(passed), " passed, "), Count(failed)));
     Print(" failed\r\n");
     platform::EndProcess(failed == 0 ? 0 : 1);

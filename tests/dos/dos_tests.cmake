@@ -1,7 +1,5 @@
-# The host twin of the differential run's DOS program, and the DOS tests beyond the case table.
-add_executable(dos_differential_host ${CMAKE_CURRENT_SOURCE_DIR}/dos/differential_host.cpp)
-target_include_directories(dos_differential_host PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(dos_differential_host PRIVATE tarvelin_core tarvelin_posix)
+# The DOS tests beyond the case table; the differential run's host twin is one of the test
+# programs (tests/programs.cmake).
 
 if(TARGET dos_build AND NOT TARVELIN_SANITIZE)
   add_test(NAME dos_differential

@@ -14,7 +14,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES  # noqa: E402
+from cases import CASES, HEADER_LINE, SINGLE_COUNT, overflow  # noqa: E402
 from run_cases import check, print_results  # noqa: E402
 
 # A DOS command tail holds at most 126 characters after the program name's blank.
@@ -157,13 +157,13 @@ def main():
         cdrom = []
         if read_status(out / "CDROM.ST") != 2:
             cdrom.append(f"exit status {read_status(out / 'CDROM.ST')}, want 2")
-        cdrom += screen_problems(out / "CDROM.SCR", "Error 75 at pgm-ctr: 50")
+        cdrom += screen_problems(out / "CDROM.SCR", f"Error 75 at pgm-ctr: {HEADER_LINE}")
         if (drive_d / "EXIST.TXT").read_bytes() != b"kept\r\n":
             cdrom.append("the file on the CD-ROM changed")
         results.append(("write refused by DOS", cdrom))
         bottom = (out / "BOTTOM.SCR").read_bytes().split(b"\r\n") if (out / "BOTTOM.SCR").exists() else []
         rows = [row.rstrip(b" ") for row in bottom][:SCREEN_ROWS_TO_CHECK]
-        want = [b"LINE 30", b"", b"Error 6 at pgm-ctr: 30"]
+        want = [b"LINE 30", b"", overflow(SINGLE_COUNT).encode()]
         results.append(("report on the last row scrolls the screen",
                         [] if rows[-3:] == want else [f"last rows {rows[-3:]!r}, want {want!r}"]))
         vectors = [(out / f"V{number}.BIN").read_bytes() if (out / f"V{number}.BIN").exists() else b""

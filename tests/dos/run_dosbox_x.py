@@ -26,7 +26,7 @@ sys.dont_write_bytecode = True  # the imports below would leave compiled files i
 NODE_FOLDER = HERE / "node"
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES  # noqa: E402
+from cases import CASES, HEADER_LINE  # noqa: E402
 from run_cases import print_results  # noqa: E402
 from run_dos_cases import fits_dos, screen_problems  # noqa: E402
 
@@ -293,7 +293,6 @@ def break_tests(emulator, pool, tarvelin):
 
 # The error number that each DOS critical error must give, 00h to 0Ch.
 CRITICAL_ERRORS = (70, 68, 71, 51, 72, 51, 72, 72, 72, 27, 72, 72, 57)
-HEADER_LINE = 50  # the place of the first write
 
 
 def critical_tests(emulator, pool, tarvelin):

@@ -2,7 +2,9 @@
 out. The same table is run against every build of the program; a case that needs something only
 one system has says so in `output`."""
 
-from dataclasses import dataclass, field
+import re
+from dataclasses import dataclass
+from pathlib import Path
 
 
 @dataclass(frozen=True)
@@ -24,15 +26,32 @@ class Golden:
     name: str
 
 
+@dataclass(frozen=True)
+class Beginning:
+    """The first `size` bytes of what `whole` names."""
+    whole: object
+    size: int
+
+
 NOTHING = Lines(())
 HELP = Golden("help.out")
 TOO_MANY = Lines((b"Error: Too many command line parameters. Use '?' for help.",))
 BOTH_NUMBERS = Lines((b"Error: Syntax error, two parameters given, both are numbers.", b"Use '?' for help."))
 NO_NUMBER = Lines((b"Error: Syntax error, two parameters given, but none are numbers.", b"Use '?' for help."))
 
-# The places that the fatal report names for each failing statement.
-SINGLE_COUNT, FIRST_COUNT, SECOND_COUNT = 30, 31, 32
-COMMAND_TAIL, HELP_SCREEN, PARAMETER_MESSAGE, HEADER_LINE, ROUTE_STATEMENT = 10, 20, 40, 50, 60
+
+def places():
+    """The places that the fatal report names for each failing statement, read from the run's
+    own header, so that they are stated once: kPlaceHeaderLine is places()["HeaderLine"]."""
+    header = (Path(__file__).resolve().parents[2] / "generator" / "run.h").read_text()
+    return {name: int(number) for name, number in re.findall(r"\bkPlace(\w+) = (\d+),", header)}
+
+
+_PLACES = places()
+COMMAND_TAIL, HELP_SCREEN = _PLACES["CommandTail"], _PLACES["HelpScreen"]
+SINGLE_COUNT, FIRST_COUNT, SECOND_COUNT = _PLACES["SingleCount"], _PLACES["FirstCount"], _PLACES["SecondCount"]
+PARAMETER_MESSAGE, HEADER_LINE, ROUTE_STATEMENT = (_PLACES["ParameterMessage"], _PLACES["HeaderLine"],
+                                                   _PLACES["RouteStatement"])
 
 
 def overflow(place):
@@ -49,7 +68,8 @@ class Case:
     # "pipe" (read by the test), "file" (redirected into a new file), "devfull", "closed",
     # "readonly" (a file opened for reading only), "head" (the reader leaves after 3 lines),
     # "interrupted" (SIGINT while the run waits for its reader), "epipe" (the reader leaves
-    # while SIGPIPE is ignored)
+    # while SIGPIPE is ignored), "filelimit" (a new file under a file-size limit of
+    # FILE_LIMIT bytes, as after `ulimit -f 1`)
     output: str = "pipe"
     # The most data memory the process may have, in bytes (RLIMIT_DATA), 0 for no limit.
     data_limit: int = 0
@@ -72,6 +92,7 @@ def utf8(text):
 
 
 MAX = 32750
+FILE_LIMIT = 1024
 
 CASES = [
     # The route list.
@@ -157,6 +178,10 @@ CASES = [
          output="readonly"),
     case("help to a full disk", ["?"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HELP_SCREEN}", output="devfull"),
     case("message to a full disk", ["a", "b"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {PARAMETER_MESSAGE}", output="devfull"),
+    # A file-size limit refuses the write that crosses it after taking what fits: a full disk,
+    # reported, not a process killed by SIGXFSZ.
+    case("file-size limit", [], Beginning(Golden("default.out"), FILE_LIMIT), status=2,
+         report=f"Error 61 at pgm-ctr: {ROUTE_STATEMENT}", output="filelimit"),
     # The pipe may hold the whole list before the reader leaves, or the write may meet SIGPIPE;
     # either way the run ends quietly, as every Unix filter does.
     case("reader leaves early", [], Lines((b"; Creating 1000 routes for interface LAN", b"ROUTE 10.0.0.1/32 THROUGH=LAN",
@@ -169,7 +194,8 @@ CASES = [
     case("interrupt during the run", [], Golden("default.out"), output="interrupted"),
 ]
 
-# Where Windows differs from POSIX, by case name, the one place that says so: writing to a handle
+# Where Windows differs from POSIX, by case name, the one place in the tests that says so (the
+# README's list of Windows differences says the same to users): writing to a handle
 # opened for reading is access denied there, and with no SIGPIPE a reader that leaves makes the
 # next write fail, so the run ends through the fatal stop; there is no signal to ignore either.
 WINDOWS_DIFFERENCES = {

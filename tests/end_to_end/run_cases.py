@@ -12,7 +12,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from cases import CASES, Golden, Lines, Routes
+from cases import CASES, FILE_LIMIT, Beginning, Golden, Lines, Routes
 
 HERE = Path(__file__).resolve().parent
 SMALL_PIPE = 4096  # so that the run must wait for its reader before the list is out
@@ -20,6 +20,8 @@ SMALL_PIPE = 4096  # so that the run must wait for its reader before the list is
 
 def expected_bytes(expect):
     """The bytes a case must write, built here independently of the program."""
+    if isinstance(expect, Beginning):
+        return expected_bytes(expect.whole)[:expect.size]
     if isinstance(expect, Golden):
         return (HERE / expect.name).read_bytes()
     if isinstance(expect, Lines):
@@ -36,9 +38,10 @@ def environment_of(case):
     return dict(os.environ, LC_ALL=case.locale)
 
 
-def run_posix(program, case):
-    """Returns (standard output, exit status, standard error) of one run."""
-    argv = [program, *case.args]
+def run_posix(program, case, emulator=()):
+    """Returns (standard output, exit status, standard error) of one run, started through the
+    emulator when one is given."""
+    argv = [*emulator, program, *case.args]
     environment = environment_of(case)
     with tempfile.TemporaryDirectory() as scratch:
         if case.output == "pipe":
@@ -62,6 +65,9 @@ def run_posix(program, case):
         options = {}
         if case.output == "file":
             stdout = open(target, "wb")
+        elif case.output == "filelimit":
+            stdout = open(target, "wb")
+            options["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT,) * 2)
         elif case.output == "devfull":
             stdout = open("/dev/full", "wb")
         elif case.output == "readonly":
@@ -133,14 +139,21 @@ def main():
     parser.add_argument("--no-memory-limits", action="store_true",
                         help="leave out the cases that limit the process's memory (the sanitizers' runtime "
                              "reserves far more address space than any such limit allows)")
+    parser.add_argument("--emulator", action="append", default=[], metavar="WORD",
+                        help="one word of the command that runs the program of another machine, such as "
+                             "--emulator=qemu-aarch64 --emulator=-L --emulator=/usr/aarch64-linux-gnu; the cases "
+                             "that limit memory are left out, as the limit would bind the emulator, not the program")
     options = parser.parse_args()
     selected = [c for c in CASES if not options.only or re.search(options.only, c.name)]
-    if options.no_memory_limits:
+    if options.no_memory_limits or options.emulator:
         limited = [c for c in selected if c.data_limit]
         selected = [c for c in selected if not c.data_limit]
+        why = f"under {' '.join(options.emulator)} the limit would bind the emulator" if options.emulator else \
+            "no memory limit in this build"
         for c in limited:
-            print(f"skip {c.name} (no memory limit in this build)")
-    failed = print_results([(case.name, check(case, *run_posix(options.program, case))) for case in selected])
+            print(f"skip {c.name} ({why})")
+    failed = print_results([(case.name, check(case, *run_posix(options.program, case, options.emulator)))
+                            for case in selected])
     print(f"end-to-end: {len(selected) - failed} passed, {failed} failed")
     return 1 if failed or not selected else 0
 

@@ -67,7 +67,12 @@ void CheckRouteList() {
 
 void CheckOutcome(std::uint8_t status, bool tailHasQuestionMark) {
     if (!report.empty()) {
-        static const std::regex fatal("\\nError (6|15) at pgm-ctr: (10|30|31|32|50)\\n");
+        // The places a command tail can reach: the tail itself, the counts, the header line.
+        static const std::regex fatal("\\nError (6|15) at pgm-ctr: (" + std::to_string(tarvelin::kPlaceCommandTail) + "|" +
+                                      std::to_string(tarvelin::kPlaceSingleCount) + "|" +
+                                      std::to_string(tarvelin::kPlaceFirstCount) + "|" +
+                                      std::to_string(tarvelin::kPlaceSecondCount) + "|" +
+                                      std::to_string(tarvelin::kPlaceHeaderLine) + ")\\n");
         if (status != 2 || !std::regex_match(report, fatal)) {
             Fail("a fatal report of the wrong form");
         }

@@ -37,7 +37,8 @@ const AUDITED_STATES = [
     ["after the help screen", "help"],
 ];
 
-const [pagePath, casesPath, version] = process.argv.slice(2);
+// The part is "page" (everything but Lighthouse) or "lighthouse" (its audit alone).
+const [pagePath, casesPath, version, part] = process.argv.slice(2);
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 const { cases } = JSON.parse(fs.readFileSync(casesPath, "utf8"));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tarvelin-web-"));
@@ -85,7 +86,7 @@ const browser = await puppeteer.launch({ ...BROWSER_OPTIONS, userDataDir: path.j
 await browser.defaultBrowserContext().overridePermissions("file://", ["clipboard-read", "clipboard-sanitized-write"]);
 const results = [];
 try {
-    await runAll();
+    await (part === "lighthouse" ? judgeByLighthouse() : runAll());
 } finally {
     await browser.close();
     fs.rmSync(scratch, { recursive: true, force: true });
@@ -146,6 +147,9 @@ async function runAll() {
     const audited = await auditStates(byName);
     results.push({ name: "only the page itself was requested", problems: requestProblems([session, fresh, audited]) });
     results.push({ name: "html-validate: the page as built", problems: await validationProblems(pagePath) });
+}
+
+async function judgeByLighthouse() {
     results.push({ name: "Lighthouse, over loopback", problems: await lighthouseProblems(pagePath, BROWSER_OPTIONS, scratch) });
 }
 

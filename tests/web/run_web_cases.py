@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the page's test: installs its pinned driver (npm ci, from the registry into this folder),
 exports the end-to-end table for it, and runs it against tarvelin.html in headless Chromium,
-with the web's own judges of the page (accessibility, HTML validity, Lighthouse).
+with the web's own judges of the page (accessibility, HTML validity; Lighthouse alone with
+--lighthouse).
 Skips, saying why, when the page, Node.js, npm or Chromium is not there."""
 
 import argparse
@@ -31,6 +32,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build folder that holds tarvelin.html")
     parser.add_argument("version", help="the version the page must state")
+    parser.add_argument("--lighthouse", action="store_true",
+                        help="only Lighthouse's audit, which times the page and so runs with nothing beside it")
     options = parser.parse_args()
     why = missing(options.build)
     if why:
@@ -46,7 +49,8 @@ def main():
         with open(table, "w", encoding="ascii") as out:
             subprocess.run([sys.executable, str(HERE / "export_cases.py")], stdout=out, check=True)
         page = Path(options.build) / "tarvelin.html"
-        return subprocess.run(["node", str(HERE / "page_test.mjs"), str(page), str(table), options.version],
+        return subprocess.run(["node", str(HERE / "page_test.mjs"), str(page), str(table), options.version,
+                               "lighthouse" if options.lighthouse else "page"],
                               cwd=HERE, stdin=subprocess.DEVNULL, check=False).returncode
 
 

@@ -1,7 +1,8 @@
 // The Windows tests' own launcher, run under Wine. Wine's command line from a Unix shell is
 // rebuilt from argv, with quotes added, so every run of the program under test starts here with
 // CreateProcessW and the exact command line of its job. A job is a folder: `command_line` (UTF-8)
-// and `output` (how standard output is set up) go in; `stdout`, `stderr` and `status` come out.
+// and `output` (how standard output is set up: the table's kinds, and "nowait", a pipe in
+// PIPE_NOWAIT mode read slowly) go in; `stdout`, `stderr` and `status` come out.
 //
 //   launcher cases PROGRAM FOLDER     every job FOLDER\000, FOLDER\001, ... with no console
 //   launcher console PROGRAM JOB      JOB inside a new pseudoconsole, through `inside`
@@ -164,6 +165,27 @@ std::string ReadThreeLines(HANDLE read) {
     return bytes;
 }
 
+// Reads everything, a little at a time with pauses, so that a quick writer finds the pipe full
+// again and again.
+std::string ReadSlowly(HANDLE read) {
+    std::string bytes;
+    char buffer[kSlowRead];
+    DWORD n = 0;
+    while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) != FALSE && n > 0) {
+        bytes.append(buffer, n);
+        Sleep(kSlowReadPause);
+    }
+    return bytes;
+}
+
+// A write end that never waits: WriteFile into it, when it is full, succeeds with nothing written.
+void NeverWaits(HANDLE write) {
+    DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    if (SetNamedPipeHandleState(write, &mode, nullptr, nullptr) == FALSE) {
+        Fail("SetNamedPipeHandleState(PIPE_NOWAIT)");
+    }
+}
+
 HANDLE NullDevice() { return OpenForChild(L"NUL", GENERIC_READ, OPEN_EXISTING); }
 
 // One job without a console: the fatal report then goes to standard error, where it is read.
@@ -175,8 +197,11 @@ void RunJob(const std::wstring& program, const std::wstring& job) {
     const HANDLE error = OpenForChild(job + L"\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
     HANDLE output = nullptr;
     HANDLE read = nullptr;
-    if (how == "pipe" || how == "head") {
+    if (how == "pipe" || how == "head" || how == "nowait") {
         ChildWritesPipe(&read, &output);
+        if (how == "nowait") {
+            NeverWaits(output);
+        }
     } else if (how == "file") {
         output = OpenForChild(stdoutPath, GENERIC_WRITE, CREATE_ALWAYS);
     } else if (how == "devfull") {
@@ -194,7 +219,9 @@ void RunJob(const std::wstring& program, const std::wstring& job) {
     CloseHandle(input);
     CloseHandle(error);
     if (read != nullptr) {
-        WriteFileText(stdoutPath, how == "head" ? ReadThreeLines(read) : ReadToEnd(read));
+        WriteFileText(stdoutPath, how == "head"     ? ReadThreeLines(read)
+                                  : how == "nowait" ? ReadSlowly(read)
+                                                    : ReadToEnd(read));
         CloseHandle(read);
     } else if (how == "closed") {
         WriteFileText(stdoutPath, "");

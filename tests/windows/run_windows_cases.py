@@ -21,7 +21,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES, COMMAND_TAIL, NOTHING, TOO_MANY, WINDOWS_DIFFERENCES, Golden, Routes, case  # noqa: E402
+from cases import (CASES, COMMAND_TAIL, NOTHING, SINGLE_COUNT, TOO_MANY, WINDOWS_DIFFERENCES, Golden,  # noqa: E402
+                   Routes, case, overflow)
 from run_cases import check, print_results  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
@@ -37,37 +38,31 @@ CONSOLE_ROWS = 25  # of the launcher's pseudoconsole
 FLOOD_BYTES = 4000 * len(b"FLOOD LINE 0000\r\n")
 WRITE_LIKE = re.compile(r"^Write")
 
-# Windows only: how the command line becomes the tail. Each is the whole command line, the
-# program name included, as Unicode; the program sees it in code page 437.
+# Windows only: how the command line becomes the tail, and how the program writes. Each case
+# runs with its whole command line, the program name included, as Unicode; the program sees it in
+# code page 437.
 WINDOWS_CASES = [
-    case("unquoted program name", [], Routes(5, b"WAN")),
-    case("program name with a quote in the middle", [], Routes(5, b"WAN")),
-    case("tab after the program name", [], Routes(5, b"\tWAN")),
-    case("blanks and tabs after the program name", [], TOO_MANY, status=1),
-    case("tabs after the program name make a tail too long", [], NOTHING, status=2,
-         report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}"),
-    case("quotes in the tail stay", [], Routes(5, b'"WAN"')),
-    case("unclosed quote takes the whole line as the name", [], Golden("default.out")),
-    case("box character in code page 437", [], Routes(2, b"WAN\xc4")),
-    case("character outside code page 437", [], Routes(2, b"WAN" + STAND_IN)),
-    case("character beyond 16 bits is one stand-in", [], Routes(2, b"WAN" + STAND_IN)),
-    case("full-width question mark is no help request", [], Routes(1000, STAND_IN)),
-    case("smiley is no control character", [], Routes(1000, STAND_IN)),
+    ("tarvelin wan 5", case("unquoted program name", [], Routes(5, b"WAN"))),
+    ('ta"r v"elin wan 5', case("program name with a quote in the middle", [], Routes(5, b"WAN"))),
+    ("tarvelin\twan 5", case("tab after the program name", [], Routes(5, b"\tWAN"))),
+    ("tarvelin \t \twan 5", case("blanks and tabs after the program name", [], TOO_MANY, status=1)),
+    ("tarvelin" + "\t" * 32755, case("tabs after the program name make a tail too long", [], NOTHING, status=2,
+                                     report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}")),
+    ('tarvelin "wan" 5', case("quotes in the tail stay", [], Routes(5, b'"WAN"'))),
+    ('tarvelin \\"w\\an\\" 2', case("backslashes in the tail stay", [], Routes(2, b'\\"W\\AN\\"'))),
+    ('"tarvelin wan 5', case("unclosed quote takes the whole line as the name", [], Golden("default.out"))),
+    ("tarvelin wan\u2500 2", case("box character in code page 437", [], Routes(2, b"WAN\xc4"))),
+    ("tarvelin wan\u20ac 2", case("character outside code page 437", [], Routes(2, b"WAN" + STAND_IN))),
+    ("tarvelin wan\U0001F600 2", case("character beyond 16 bits is one stand-in", [], Routes(2, b"WAN" + STAND_IN))),
+    ("tarvelin \uff1f", case("full-width question mark is no help request", [], Routes(1000, STAND_IN))),
+    ("tarvelin \u263a", case("smiley is no control character", [], Routes(1000, STAND_IN))),
+    # A full pipe in PIPE_NOWAIT mode takes nothing and says so with success: the run waits for
+    # its slow reader, as on a blocking pipe, instead of calling the disk full.
+    ("tarvelin", case("non-blocking pipe with a slow reader", [], Golden("default.out"), output="nowait")),
 ]
-WINDOWS_COMMAND_LINES = {
-    "unquoted program name": "tarvelin wan 5",
-    "program name with a quote in the middle": 'ta"r v"elin wan 5',
-    "tab after the program name": "tarvelin\twan 5",
-    "blanks and tabs after the program name": "tarvelin \t \twan 5",
-    "tabs after the program name make a tail too long": "tarvelin" + "\t" * 32755,
-    "quotes in the tail stay": 'tarvelin "wan" 5',
-    "unclosed quote takes the whole line as the name": '"tarvelin wan 5',
-    "box character in code page 437": "tarvelin wan\u2500 2",
-    "character outside code page 437": "tarvelin wan\u20ac 2",
-    "character beyond 16 bits is one stand-in": "tarvelin wan\U0001F600 2",
-    "full-width question mark is no help request": "tarvelin \uff1f",
-    "smiley is no control character": "tarvelin \u263a",
-}
+# Outputs the table names that Windows has no counterpart for here: the keyboard case is left to
+# the console tests, and Windows knows no file-size limit.
+NOT_ON_WINDOWS = ("interrupted", "filelimit")
 
 
 def windows_path(path):
@@ -82,14 +77,13 @@ def table_command_line(case):
 
 
 def table_cases():
-    """The table as Windows runs it: the differences applied, the keyboard case left to the
-    console tests, the cases of a POSIX locale left out (the command line is Unicode here)."""
+    """The table as Windows runs it, with the differences applied, then Windows' own cases. The
+    cases of a POSIX locale are left out: the command line is Unicode here."""
     for c in CASES:
-        if c.output == "interrupted" or c.locale != "C":
-            continue
-        yield dataclasses.replace(c, **WINDOWS_DIFFERENCES.get(c.name, {})), table_command_line(c)
-    for c in WINDOWS_CASES:
-        yield c, WINDOWS_COMMAND_LINES[c.name]
+        if c.output not in NOT_ON_WINDOWS and c.locale == "C":
+            yield dataclasses.replace(c, **WINDOWS_DIFFERENCES.get(c.name, {})), table_command_line(c)
+    for command_line, c in WINDOWS_CASES:
+        yield c, command_line
 
 
 class Wine:
@@ -189,7 +183,7 @@ def report_on_console(wine, launcher, program, scratch, at_bottom):
     problems = run_console_job(wine, launcher, program, job, f"{PROGRAM_NAME} 99999", how)
     if problems:
         return problems
-    report = "Error 6 at pgm-ctr: 30"
+    report = overflow(SINGLE_COUNT)
     if status_of(job) != 2:
         problems.append(f"exit status {status_of(job)}, want 2")
     for stream in ("stdout", "stderr"):

@@ -1,0 +1,54 @@
+# What every cross build for another Linux machine shares; each linux-*.cmake names its machine
+# and includes this. The compiler is clang for the machine's triple, with Debian's cross C and
+# C++ libraries (libc6-dev-ARCH-cross, libstdc++-12-dev-ARCH-cross) under /usr/TRIPLE: Debian's
+# own cross g++ cannot be installed beside g++-multilib, which the DOS and wasm builds need. The
+# archiver, strip and the other binary tools are the machine's own from binutils-TRIPLE, so that
+# no tool for amd64 is handed a foreign object; the tests run under qemu-user.
+set(CMAKE_SYSTEM_NAME Linux)
+set(TARVELIN_PLATFORM posix)
+
+# Without any of these the machine is left out, and the host build says which one is missing.
+file(GLOB cxx_headers /usr/${TARVELIN_TRIPLE}/include/c++/*/iostream)
+if(NOT cxx_headers)
+  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs the C++ library of libstdc++-12-dev-ARCH-cross")
+endif()
+if(NOT EXISTS /usr/bin/${TARVELIN_TRIPLE}-ld)
+  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs binutils-${TARVELIN_TRIPLE}")
+endif()
+if(NOT EXISTS /usr/bin/qemu-${TARVELIN_QEMU})
+  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs qemu-${TARVELIN_QEMU} of qemu-user")
+endif()
+
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_C_COMPILER_TARGET ${TARVELIN_TRIPLE})
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_CXX_COMPILER_TARGET ${TARVELIN_TRIPLE})
+# Optimised with debug information, as the host's build (RelWithDebInfo) makes its tarvelin.
+set(CMAKE_C_FLAGS_INIT "-O2 -g -DNDEBUG")
+set(CMAKE_CXX_FLAGS_INIT "-O2 -g -DNDEBUG")
+foreach(tool AR RANLIB STRIP OBJCOPY OBJDUMP READELF NM)
+  string(TOLOWER ${tool} name)
+  set(CMAKE_${tool} /usr/bin/${TARVELIN_TRIPLE}-${name})
+endforeach()
+# clang would otherwise take the first ld on the PATH, which knows amd64 alone. lld links every
+# machine here but s390x, which it learns after LLVM 14, and does the link-time optimisation
+# itself (GNU ld with clang's plugin fails on ARM: "Number of symbols in input file has
+# increased"); s390x takes its own GNU ld from binutils-s390x-linux-gnu. clang also links libm
+# into every C++ program, and the program needs the C library alone: a library the program calls
+# nothing from is left out.
+if(NOT DEFINED TARVELIN_LINKER_OPTION)
+  set(TARVELIN_LINKER_OPTION -fuse-ld=lld)
+endif()
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${TARVELIN_LINKER_OPTION} -Wl,--as-needed")
+
+# Libraries and headers of the machine only; programs (Python, git, the packaging tools) of the
+# host.
+set(CMAKE_FIND_ROOT_PATH /usr/${TARVELIN_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# binfmt_misc is not mounted on the build machines, so every program of the machine is started
+# through its emulator, which finds the machine's dynamic loader and C library under -L.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${TARVELIN_QEMU} -L /usr/${TARVELIN_TRIPLE})

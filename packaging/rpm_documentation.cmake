@@ -1,0 +1,15 @@
+# Runs inside CPack after the install into its staging folder, before the RPM is made: the manual
+# page compressed as rpmlint wants it (bzip2; rpm's own compressing step does not run for CPack),
+# and the program stripped of the sections that only tell how it was built, as for Debian.
+cmake_policy(VERSION 3.25)
+if(NOT CPACK_GENERATOR STREQUAL "RPM")
+  return()
+endif()
+set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+if(NOT EXISTS "${root}/bin/tarvelin")
+  set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+execute_process(COMMAND bzip2 -9 "${root}/${CPACK_TARVELIN_MANDIR}/man1/tarvelin.1" COMMAND_ERROR_IS_FATAL ANY)
+execute_process(
+  COMMAND "${CPACK_TARVELIN_STRIP}" --remove-section=.comment --remove-section=.note "${root}/bin/tarvelin"
+  COMMAND_ERROR_IS_FATAL ANY)

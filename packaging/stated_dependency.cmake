@@ -1,0 +1,29 @@
+# Runs inside CPack before a Debian package for another machine is made, where dpkg-shlibdeps
+# cannot see that machine's C library: the dependency is stated from the program's imports. The
+# program may need the C library alone, and needs the release that brought the newest symbol
+# version it takes from it, as the C library's symbols file says for every symbol.
+cmake_policy(VERSION 3.25)
+if(NOT CPACK_GENERATOR STREQUAL "DEB" OR NOT CPACK_TARVELIN_STATE_DEPENDENCY)
+  return()
+endif()
+set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+if(NOT EXISTS "${root}/bin/tarvelin")
+  set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+execute_process(
+  COMMAND "${CPACK_TARVELIN_READELF}" --wide --dynamic --dyn-syms "${root}/bin/tarvelin"
+  OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${elf}")
+list(LENGTH needed libraries)
+if(NOT libraries EQUAL 1 OR NOT needed MATCHES "\\[libc\\.so\\.6\\]")
+  message(FATAL_ERROR "The program must need the C library alone, and needs: ${needed}")
+endif()
+string(REGEX MATCHALL "@GLIBC_[0-9.]+" versions "${elf}")
+set(newest 0)
+foreach(version IN LISTS versions)
+  string(REPLACE "@GLIBC_" "" version "${version}")
+  if(version VERSION_GREATER newest)
+    set(newest ${version})
+  endif()
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")

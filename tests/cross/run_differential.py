@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""The differential run on another Linux machine: the x86-64 core (the host twin of the DOS
+differential, dos_differential_host, built for x86-64) and the same twin built for the machine and
+run under its emulator answer the same seeded input lines, NumericValue texts and DecimalText
+values, and must agree byte for byte. The inputs are the DOS differential's: the x86-64 twin
+generates them from the same seed (TARVELIN_DIFF_SEED picks others). The lines are shared out
+among a few emulator runs at once."""
+
+import argparse
+import os
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # the import below would leave compiled files in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "dos"))
+from run_differential import SEED, SHOWN  # noqa: E402
+
+# qemu-user runs one thread; a few at once keep each machine's share of CI to seconds.
+RUNS = 3
+
+
+def answer(command, lines):
+    """The twin's answers to these input lines, and its exit status."""
+    done = subprocess.run([*command, "answer"], input=b"".join(line + b"\r\n" for line in lines),
+                          capture_output=True, timeout=600, check=False)
+    return done.stdout.split(b"\r\n")[:-1], done.returncode
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("reference", help="the x86-64 twin")
+    parser.add_argument("twin", help="the twin built for the other machine")
+    parser.add_argument("--emulator", action="append", default=[], metavar="WORD",
+                        help="one word of the command that runs the twin, such as --emulator=qemu-s390x")
+    parser.add_argument("--machine", default="this machine", help="the machine's name, for the report")
+    options = parser.parse_args()
+    seed = os.environ.get("TARVELIN_DIFF_SEED", str(SEED))
+    inputs = subprocess.run([options.reference, "generate", seed], capture_output=True, check=True).stdout
+    lines = inputs.split(b"\r\n")[:-1]
+    want, _ = answer([options.reference], lines)
+    share = -(-len(lines) // RUNS)
+    parts = [lines[first:first + share] for first in range(0, len(lines), share)]
+    with ThreadPoolExecutor(max_workers=RUNS) as pool:
+        answers = list(pool.map(lambda part: answer([*options.emulator, options.twin], part), parts))
+    numeric = sum(line.startswith(b"N") for line in lines)
+    print(f"seed {seed}: {numeric} NumericValue texts, {len(lines) - numeric} DecimalText values")
+    problems, agreeing = [], 0
+    for index, (got, status) in enumerate(answers):
+        first = index * share
+        count = len(parts[index])
+        if status != 0 or len(got) != count:
+            problems.append(f"the run for lines {first + 1} to {first + count} ended with status {status} "
+                            f"after {len(got)} lines")
+        for i, line in enumerate(got[:count]):
+            if line == want[first + i]:
+                agreeing += 1
+            else:
+                problems.append(f"line {first + i + 1} {lines[first + i]!r}: {options.machine} {line!r}, "
+                                f"x86-64 {want[first + i]!r}")
+    for problem in problems[:SHOWN]:
+        print(f"FAIL {problem}")
+    if len(problems) > SHOWN:
+        print(f"     and {len(problems) - SHOWN} more")
+    failed = bool(problems) or len(want) != len(lines)
+    print(f"{'FAIL' if failed else 'ok  '} the core on {options.machine} agrees with the x86-64 core on "
+          f"{agreeing} of {len(lines)} lines")
+    print(f"differential on {options.machine}: {1 - failed} passed, {int(failed)} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""What Windows shows of the built tarvelin.exe, read back from the image itself: the version
+resource (product, version, copyright, original file name) and the application manifest's
+supported Windows versions. The image is parsed here, from the PE headers down through the
+resource directory, as Windows reads it."""
+
+import re
+import struct
+import sys
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+RT_VERSION = 16
+RT_MANIFEST = 24
+VERSION_INFO = 1
+PROCESS_MANIFEST = 1  # the manifest that Windows reads when it starts the process
+FIXED_INFO_SIGNATURE = 0xFEEF04BD
+SUBDIRECTORY = 0x80000000
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+# Windows Vista, 7, 8, 8.1, and 10 and 11, as Microsoft names them in a manifest.
+SUPPORTED_OS = [
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}",
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+]
+
+
+class Image:
+    """A PE32+ image's sections and its resource directory."""
+
+    def __init__(self, data):
+        self.data = data
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        if data[pe:pe + 4] != b"PE\0\0":
+            raise ValueError("not a PE image")
+        sections, optional_size = struct.unpack_from("<H12xH", data, pe + 6)
+        optional = pe + 24
+        if struct.unpack_from("<H", data, optional)[0] != 0x20B:
+            raise ValueError("not a PE32+ image")
+        # The resource table is the third data directory, after the export and import tables.
+        self.resource_rva = struct.unpack_from("<I", data, optional + 112 + 2 * 8)[0]
+        table = optional + optional_size
+        self.sections = [struct.unpack_from("<8xIIII", data, table + 40 * n) for n in range(sections)]
+
+    def offset(self, rva):
+        for virtual_size, address, raw_size, raw_offset in self.sections:
+            if address <= rva < address + max(virtual_size, raw_size):
+                return raw_offset + rva - address
+        raise ValueError(f"RVA {rva:#x} lies in no section")
+
+    def entries(self, directory):
+        """{id: offset of the entry's target, relative to the resource directory's start}."""
+        base = self.offset(self.resource_rva)
+        named, numbered = struct.unpack_from("<12xHH", self.data, base + directory)
+        found = {}
+        for n in range(named + numbered):
+            name, target = struct.unpack_from("<II", self.data, base + directory + 16 + 8 * n)
+            found[name] = target
+        return found
+
+    def resource(self, kind, number):
+        """The bytes of one resource, in whatever language it is given; None for none."""
+        if self.resource_rva == 0:
+            return None
+        names = self.entries(0).get(kind)
+        if names is None or not names & SUBDIRECTORY:
+            return None
+        languages = self.entries(names & ~SUBDIRECTORY).get(number)
+        if languages is None or not languages & SUBDIRECTORY:
+            return None
+        leaf = next(iter(self.entries(languages & ~SUBDIRECTORY).values()))
+        rva, size = struct.unpack_from("<II", self.data, self.offset(self.resource_rva) + leaf)
+        return self.data[self.offset(rva):self.offset(rva) + size]
+
+
+def aligned(n):
+    return (n + 3) & ~3
+
+
+def version_block(data, at=0):
+    """One block of a version resource: (key, value bytes, children), each child a block."""
+    length, value_length, is_text = struct.unpack_from("<HHH", data, at)
+    end = at + length
+    key_end = at + 6
+    while data[key_end:key_end + 2] != b"\0\0":
+        key_end += 2
+    key = data[at + 6:key_end].decode("utf-16-le")
+    value_at = aligned(key_end + 2)
+    value_size = value_length * 2 if is_text else value_length
+    value = data[value_at:value_at + value_size]
+    children = []
+    child = aligned(value_at + value_size)
+    while child < end:
+        block = version_block(data, child)
+        children.append(block)
+        child = aligned(child + struct.unpack_from("<H", data, child)[0])
+    return key, value, children
+
+
+def version_problems(resource, version, copyright_line):
+    if resource is None:
+        return ["no version resource"]
+    key, fixed, children = version_block(resource)
+    problems = [] if key == "VS_VERSION_INFO" else [f"version resource named {key!r}"]
+    signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<6I", fixed)
+    words = (int(version) // 10000, int(version) // 100 % 100, int(version) % 100, 0)
+    want = (words[0] << 16 | words[1], words[2] << 16 | words[3])
+    if signature != FIXED_INFO_SIGNATURE:
+        problems.append(f"fixed file information signature {signature:#x}")
+    if (file_ms, file_ls) != want or (product_ms, product_ls) != want:
+        problems.append(f"fixed versions {file_ms:#x} {file_ls:#x}, {product_ms:#x} {product_ls:#x}, want "
+                        f"{want[0]:#x} {want[1]:#x} ({'.'.join(map(str, words))})")
+    strings = {}
+    for block_key, _, tables in children:
+        if block_key == "StringFileInfo":
+            for _, _, values in tables:
+                strings.update({name: text.decode("utf-16-le").rstrip("\0") for name, text, _ in values})
+    want_strings = {"ProductName": "TARVELIN", "ProductVersion": version, "FileVersion": version,
+                    "LegalCopyright": copyright_line, "OriginalFilename": "tarvelin.exe"}
+    for name, text in want_strings.items():
+        if strings.get(name) != text:
+            problems.append(f"{name} is {strings.get(name)!r}, want {text!r}")
+    return problems
+
+
+def manifest_problems(resource):
+    if resource is None:
+        return ["no application manifest"]
+    root = ElementTree.fromstring(resource)
+    supported = [element.get("Id") for element in root.iter(f"{COMPATIBILITY}supportedOS")]
+    return [] if supported == SUPPORTED_OS else [f"supportedOS {supported!r}, want {SUPPORTED_OS!r}"]
+
+
+def main():
+    program, source, version = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
+    license_text = (source / "LICENSE").read_text()
+    copyright_line = re.search(r"^Copyright .*$", license_text, re.MULTILINE).group(0)
+    image = Image(program.read_bytes())
+    results = [("version resource", version_problems(image.resource(RT_VERSION, VERSION_INFO), version, copyright_line)),
+               ("application manifest", manifest_problems(image.resource(RT_MANIFEST, PROCESS_MANIFEST)))]
+    failed = 0
+    for name, problems in results:
+        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
+        for problem in problems:
+            print(f"     {problem}")
+        failed += bool(problems)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
