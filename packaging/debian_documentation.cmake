@@ -6,10 +6,7 @@ cmake_policy(VERSION 3.25)
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
-set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
-if(NOT EXISTS "${root}/bin/tarvelin")
-  set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
-endif()
+include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 set(doc "${root}/${CPACK_TARVELIN_DOCDIR}")
 file(COPY "${CPACK_TARVELIN_PACKAGING_DIR}/copyright" DESTINATION "${doc}")
 # The web page lies with the documentation, and Debian's documentation indexes learn of it from
@@ -20,9 +17,7 @@ if(EXISTS "${doc}/tarvelin.html")
 endif()
 # A package whose version has a Debian revision keeps its own changelog apart from upstream's.
 file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/changelog" "${doc}/changelog.Debian")
-execute_process(
-  COMMAND "${CPACK_TARVELIN_STRIP}" --remove-section=.comment --remove-section=.note "${root}/bin/tarvelin"
-  COMMAND_ERROR_IS_FATAL ANY)
+strip_build_notes()
 
 # Debian compresses documentation above 4 kB, and changelogs and manual pages always; but not a
 # web page, which a browser must open as it is.

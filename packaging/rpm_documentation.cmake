@@ -5,11 +5,6 @@ cmake_policy(VERSION 3.25)
 if(NOT CPACK_GENERATOR STREQUAL "RPM")
   return()
 endif()
-set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
-if(NOT EXISTS "${root}/bin/tarvelin")
-  set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
-endif()
+include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 execute_process(COMMAND bzip2 -9 "${root}/${CPACK_TARVELIN_MANDIR}/man1/tarvelin.1" COMMAND_ERROR_IS_FATAL ANY)
-execute_process(
-  COMMAND "${CPACK_TARVELIN_STRIP}" --remove-section=.comment --remove-section=.note "${root}/bin/tarvelin"
-  COMMAND_ERROR_IS_FATAL ANY)
+strip_build_notes()

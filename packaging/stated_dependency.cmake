@@ -6,10 +6,7 @@ cmake_policy(VERSION 3.25)
 if(NOT CPACK_GENERATOR STREQUAL "DEB" OR NOT CPACK_TARVELIN_STATE_DEPENDENCY)
   return()
 endif()
-set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
-if(NOT EXISTS "${root}/bin/tarvelin")
-  set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
-endif()
+include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 execute_process(
   COMMAND "${CPACK_TARVELIN_READELF}" --wide --dynamic --dyn-syms "${root}/bin/tarvelin"
   OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
