@@ -40,7 +40,7 @@ sys.path.insert(0, str(HERE.parent / "end_to_end"))
 from cases import CASES, ROUTE_STATEMENT, Routes  # noqa: E402
 from run_cases import expected_bytes, print_results  # noqa: E402
 from run_dos_cases import fits_dos  # noqa: E402
-from run_dosbox_x import CONTROL_LINE, CONTROL_LINES  # noqa: E402
+from run_dosbox_x import CONTROL_LINE, CONTROL_LINES, differ  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
 QUIT_STATUS = 1  # QEMU's exit status when QUIT.COM wrote 0 to the debug-exit port
@@ -276,16 +276,6 @@ def run_lines(name, command):
 
 def after_run(name):
     return [b"ECHO %ERRORLEVEL% > O\\" + name + b".ST", b"CELLS > O\\" + name + b".SCR"]
-
-
-def differ(got, want):
-    if got == want:
-        return []
-    if got is None:
-        return ["no output file"]
-    at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
-    return [f"differs at byte {at}: got {got[max(0, at - 20):at + 40]!r}, want {want[max(0, at - 20):at + 40]!r} "
-            f"({len(got)} bytes, want {len(want)})"]
 
 
 def screen_problems(dump, report, report_row=1, painted_rows=None):
