@@ -15,7 +15,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # the import below would leave compiled files in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "dos"))
-from run_differential import SEED, SHOWN  # noqa: E402
+from run_differential import SEED, report  # noqa: E402
 
 # qemu-user runs one thread; a few at once keep each machine's share of CI to seconds.
 RUNS = 3
@@ -59,15 +59,10 @@ def main():
             else:
                 problems.append(f"line {first + i + 1} {lines[first + i]!r}: {options.machine} {line!r}, "
                                 f"x86-64 {want[first + i]!r}")
-    for problem in problems[:SHOWN]:
-        print(f"FAIL {problem}")
-    if len(problems) > SHOWN:
-        print(f"     and {len(problems) - SHOWN} more")
-    failed = bool(problems) or len(want) != len(lines)
-    print(f"{'FAIL' if failed else 'ok  '} the core on {options.machine} agrees with the x86-64 core on "
-          f"{agreeing} of {len(lines)} lines")
-    print(f"differential on {options.machine}: {1 - failed} passed, {int(failed)} failed")
-    return 1 if failed else 0
+    if len(want) != len(lines):
+        problems.append(f"the x86-64 core answered {len(want)} of {len(lines)} lines")
+    return report(f"differential on {options.machine}", problems,
+                  f"the core on {options.machine} agrees with the x86-64 core on {agreeing} of {len(lines)} lines")
 
 
 if __name__ == "__main__":

@@ -25,6 +25,18 @@ SESSIONS = 5
 SHOWN = 5  # differing lines shown in full
 
 
+def report(test, problems, verdict):
+    """Prints the first few problems, then the verdict and the closing count; the exit status."""
+    for problem in problems[:SHOWN]:
+        print(f"FAIL {problem}")
+    if len(problems) > SHOWN:
+        print(f"     and {len(problems) - SHOWN} more")
+    failed = bool(problems)
+    print(f"{'FAIL' if failed else 'ok  '} {verdict}")
+    print(f"{test}: {1 - failed} passed, {int(failed)} failed")
+    return 1 if failed else 0
+
+
 def run_dos(folder):
     """Whether the session finished, and DIFFCORE's answers to the IN.TXT in the folder so far."""
     config = folder / "dosbox.conf"
@@ -78,14 +90,7 @@ def main():
             else:
                 problems.append(f"line {first + i + 1} {lines[first + i]!r}: DOS "
                                 f"{got_lines[i] if i < len(got_lines) else None!r}, host {want_lines[first + i]!r}")
-    for problem in problems[:SHOWN]:
-        print(f"FAIL {problem}")
-    if len(problems) > SHOWN:
-        print(f"     and {len(problems) - SHOWN} more")
-    failed = bool(problems)
-    print(f"{'FAIL' if failed else 'ok  '} 16-bit core agrees with the host's on {agreeing} of {len(lines)} lines")
-    print(f"dos_differential: {1 - failed} passed, {int(failed)} failed")
-    return 1 if failed else 0
+    return report("dos_differential", problems, f"16-bit core agrees with the host's on {agreeing} of {len(lines)} lines")
 
 
 if __name__ == "__main__":
