@@ -37,17 +37,13 @@ foreach(document README.md:README.TXT LICENSE:LICENSE.TXT)
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
+include(${CPACK_TARVELIN_PACKAGING_DIR}/sorted_members.cmake)
+
 # Writes a zip of the files under folder, sorted folder by folder as the other packages are.
 function(sorted_zip folder archive)
   set(tree "${folder}")
   include(${CPACK_TARVELIN_PACKAGING_DIR}/normalise_staging.cmake)
-  file(GLOB_RECURSE members RELATIVE "${folder}" LIST_DIRECTORIES false "${folder}/*")
-  string(ASCII 1 below_every_character)
-  list(TRANSFORM members REPLACE "/" "${below_every_character}")
-  list(SORT members)
-  list(TRANSFORM members REPLACE "${below_every_character}" "/")
-  list(JOIN members "\n" member_list)
-  file(WRITE "${folder}.list" "${member_list}\n")
+  write_sorted_member_list("${folder}" "${folder}.list")
   file(REMOVE "${archive}")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E tar cf "${archive}" --format=zip "--files-from=${folder}.list"
