@@ -5,8 +5,8 @@ on an 80386 and an 80486, where it must write what the POSIX build writes; with 
 Ctrl+Break pressed during a run; with too little memory; and with DOS critical errors on its
 writes. Each session runs one generated batch file; the host compares the files it left behind.
 
-A session in which the emulator itself crashes (it has been seen to, now and then) is run once
-more, and the output says so; a session that ran to its end, finished or not, is never run
+A session in which the emulator itself crashes (it has been seen to, now and then, more often on a
+busy machine) is run again, up to CRASH_ATTEMPTS times in all, and the output says so; a session that ran to its end, finished or not, is never run
 again, whatever it produced."""
 
 import argparse
@@ -32,6 +32,8 @@ from run_dos_cases import fits_dos, screen_problems  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
 SESSION_SECONDS = 90
+# A crash of the emulator is no answer of the program: such a session is run again, this often in all.
+CRASH_ATTEMPTS = 3
 DONE = "DONE.TXT"
 # Everything the programs write goes to the printer, which the emulator writes into this file:
 # redirections into disk files now and then crash the emulator when a program ends.
@@ -87,7 +89,7 @@ class Emulator:
                "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
         job_file = self.scratch / (re.sub(r"\W+", "_", title) + ".json")
         job_file.write_text(json.dumps(job))
-        for attempt in (1, 2):
+        for attempt in range(1, CRASH_ATTEMPTS + 1):
             result_file = job_file.with_suffix(".out")
             result_file.unlink(missing_ok=True)
             result = subprocess.run(["node", str(NODE_FOLDER / "session.js"), str(job_file), str(result_file)],
@@ -97,7 +99,7 @@ class Emulator:
             # the program's own fault, and so is anything it wrote.
             if session is not None:
                 return session
-            self.notes.append(f"note: the {title} session crashed (attempt {attempt}): {crash_reason(result)}")
+            self.notes.append(f"note: the {title} session crashed (attempt {attempt} of {CRASH_ATTEMPTS}): {crash_reason(result)}")
         return None
 
 
@@ -134,7 +136,7 @@ def differ(got, want):
 
 def unfinished(session):
     if session is None:
-        return ["the emulator crashed twice"]
+        return [f"the emulator crashed on all {CRASH_ATTEMPTS} attempts"]
     if not session.finished:
         return ["the batch did not finish", f"console: {session.console[-400:]!r}"]
     return []
