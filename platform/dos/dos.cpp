@@ -1,5 +1,6 @@
 // The platform layer on DOS: writing through function 40h, the critical-error, Ctrl+C and
-// Ctrl+Break hooks, and the fatal report written straight into the text screen.
+// Ctrl+Break hooks, standard output's raw mode while the program runs, and the fatal report
+// written straight into the text screen.
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -21,6 +22,9 @@ constexpr std::uint8_t kCriticalErrorVector = 0x24;
 constexpr std::uint8_t kControlCVector = 0x23;
 constexpr std::uint8_t kBreakVector = 0x1B;
 constexpr std::uint8_t kReportAttribute = 0x07;
+constexpr std::uint16_t kStandardOutput = 1;
+constexpr std::uint16_t kCharacterDevice = 0x80;  // in the device information of function 44h
+constexpr std::uint16_t kRawMode = 0x20;
 
 struct FarPointer {
     std::uint16_t offset;
@@ -29,6 +33,7 @@ struct FarPointer {
 
 FarPointer savedBreakVector{0, 0};
 bool breakHooked = false;
+std::uint16_t savedOutputMode = 0;  // of standard output, when the program made it raw; 0 otherwise
 
 std::uint16_t Near(const void* p) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
@@ -86,6 +91,37 @@ void RestoreBreakVector() {
     if (breakHooked) {
         SetVector(kBreakVector, savedBreakVector);
         breakHooked = false;
+    }
+}
+
+// A device's information (function 44h, 00h); the low byte is what 01h may set again.
+std::uint16_t DeviceInformation(std::uint16_t handle) {
+    DosRegisters r{Function(0x44, 0x00), handle, 0, 0, OwnSegment()};
+    return CallDos(r) ? 0 : r.dx;
+}
+
+void SetDeviceInformation(std::uint16_t handle, std::uint16_t information) {
+    DosRegisters r{Function(0x44, 0x01), handle, 0, static_cast<std::uint16_t>(information & 0xFF), OwnSegment()};
+    (void)CallDos(r);
+}
+
+// Writing to a character device in cooked mode, the kernel looks for the break keys between the
+// bytes: a Ctrl+C found there stops the run (FreeDOS then halts on an invalid opcode), and a
+// Ctrl+Break, once the Ctrl+C handler returns, has the whole write start again after the bytes
+// already sent. In raw mode it looks only on entry to the call, where starting again repeats
+// nothing. The mode belongs to the device's open file, which the shell shares, so it is put back
+// before the end.
+void MakeOutputRaw() {
+    const std::uint16_t information = DeviceInformation(kStandardOutput);
+    if ((information & (kCharacterDevice | kRawMode)) == kCharacterDevice) {
+        savedOutputMode = information;
+        SetDeviceInformation(kStandardOutput, information | kRawMode);
+    }
+}
+
+void RestoreOutputMode() {
+    if (savedOutputMode != 0) {
+        SetDeviceInformation(kStandardOutput, savedOutputMode);
     }
 }
 
@@ -187,7 +223,6 @@ void SetCursor(const Screen& screen) {
 
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
     criticalErrorCode = kNoCriticalError;
-    constexpr std::uint16_t kStandardOutput = 1;
     DosRegisters r{Function(0x40), kStandardOutput, static_cast<std::uint16_t>(count), Near(bytes), OwnSegment()};
     if (CallDos(r)) {
         return RefusalForExtendedError(ExtendedError());
@@ -207,6 +242,7 @@ void HoldOffBreak() {
     savedBreakVector = GetVector(kBreakVector);
     SetVector(kBreakVector, FarPointer{Near(IgnoreBreakHandler), OwnSegment()});
     breakHooked = true;
+    MakeOutputRaw();
 }
 
 // Starts a new line first, always, then writes the report in light grey on black where the
@@ -229,6 +265,7 @@ void ShowFatalReport(const unsigned char* bytes, std::size_t count) {
 // Ctrl+Break vector: left pointing into this program, the next Ctrl+Break would jump into freed
 // memory.
 void EndProcess(std::uint8_t status) {
+    RestoreOutputMode();
     RestoreBreakVector();
     DosRegisters r{Function(0x4C, status), 0, 0, 0, OwnSegment()};
     (void)CallDos(r);

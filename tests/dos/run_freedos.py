@@ -10,8 +10,8 @@ then reads the files the batch left behind. What is proven here:
 - writes refused by the kernel itself: a second floppy that fills, one made write-protected
   during the run and one taken out during the run, each changed through the QEMU monitor once
   the run's output has reached the disk;
-- Ctrl+C and Ctrl+Break pressed during a run with BREAK ON, and the same keys stopping a program
-  that has no handlers of its own;
+- Ctrl+C and Ctrl+Break pressed during a run with BREAK ON, into a file and into COM1, and the
+  same keys stopping a program that has no handlers of its own; the console's mode put back;
 - "Program too big" with free memory shrunk;
 - the FreeDOS package, TARVELIN.ZIP, installed into a folder on the PATH and run from another.
 
@@ -517,6 +517,9 @@ BREAK_VECTOR_ADDRESS = 0x1B * 4
 RUN_KEYS = ("ctrl-c", "ctrl-pause") * 3
 KEY_GAP_SECONDS = 0.3
 ECHO_ON_SCREEN = b"^C"
+KERNEL_ECHO = ECHO_ON_SCREEN + b"\r\n"
+CHARACTER_DEVICE, RAW_MODE = 0x80, 0x20  # in a device's information (function 44h)
+RUN_MARK = b"#### RUN ####"
 STILL_SECONDS = 3  # the run writes hundreds of lines a second
 CONTROL_KEYS = {b"CC": "ctrl-c", b"CB": "ctrl-pause"}
 KEY_NAMES = {"ctrl-c": "Ctrl+C", "ctrl-pause": "Ctrl+Break"}
@@ -535,7 +538,7 @@ def serial_after(session, mark):
 def press_during_run(session):
     """Presses the keys while the program's Ctrl+Break hook is in place: from when it changes the
     vector until it puts it back."""
-    if not session.wait_for(lambda: b"#### RUN ####" in session.serial_text(), "the run started"):
+    if not session.wait_for(lambda: RUN_MARK in session.serial_text(), "the run started"):
         return
     before = break_vector(session)
     if not session.wait_for(lambda: break_vector(session) != before, "the program hooked Ctrl+Break"):
@@ -569,11 +572,17 @@ def stop_control(session, name, key):
         session.monitor.socket.sendall(b"quit\n")
 
 
-def break_boot():
-    batch = [b"BREAK ON", b"VECTOR > O\\V0.OUT", b"PAINT", b"ECHO #### RUN ####> COM1", b"TARVELIN > O\\RUN.OUT",
+def break_boot(title, output):
+    batch = [b"BREAK ON", b"VECTOR > O\\V0.OUT", b"PAINT", b"ECHO " + RUN_MARK + b"> COM1", b"TARVELIN > " + output,
              b"ECHO %ERRORLEVEL% > O\\RUN.ST", b"VECTOR > O\\V1.OUT"]
-    return Boot("break keys", batch, programs=("TARVELIN.COM", "PAINT.COM", "VECTOR.COM"),
+    return Boot(title, batch, programs=("TARVELIN.COM", "PAINT.COM", "VECTOR.COM"),
                 files={"CONFIG.SYS": BREAK_CONFIG}, slowed=True, driver=press_during_run)
+
+
+def console_mode_boot():
+    batch = [b"CONMODE > O\\M0.OUT", b"TARVELIN LAN 1", b"CONMODE > O\\M1.OUT", b"TARVELIN 99999",
+             b"CONMODE > O\\M2.OUT"]
+    return Boot("console mode", batch, programs=("TARVELIN.COM", "CONMODE.COM"))
 
 
 def control_boot(name, key):
@@ -587,14 +596,53 @@ def check_held_off(session):
     if problems:
         return problems
     problems += [f"output {p}" for p in differ(session.output("RUN.OUT"), DEFAULT)]
-    if session.status("RUN") != 0:
-        problems.append(f"ERRORLEVEL {session.status('RUN')}, want 0")
     echoes = b"".join(session.run_screen).count(ECHO_ON_SCREEN)
     if echoes != len(RUN_KEYS):
         problems.append(f"{echoes} break echoes on the screen, want one for each of the {len(RUN_KEYS)} keys")
+    return problems + ended_as_before(session)
+
+
+def ended_as_before(session):
+    """Status 0, and the Ctrl+Break vector as it was before the run."""
+    problems = [] if session.status("RUN") == 0 else [f"ERRORLEVEL {session.status('RUN')}, want 0"]
     vectors = session.output("V0.OUT"), session.output("V1.OUT")
     if vectors[0] != vectors[1] or len(vectors[0] or b"") != 4:
         problems.append(f"Ctrl+Break vector {vectors[0]!r} became {vectors[1]!r}")
+    return problems
+
+
+def check_held_off_on_com1(session):
+    """Into a character device the kernel looks for the keys inside the write itself, unless the
+    program has put the device into raw mode: there Ctrl+C stopped the run (the kernel then
+    halted on an invalid opcode), and Ctrl+Break had the write start again after the bytes
+    already sent, so part of a line came twice. The kernel's echo, "^C" and a line end, may land
+    in the output as well as on the screen; taken out whole, and only as many as there were keys,
+    what is left must be the list, byte for byte."""
+    problems = unfinished(session)
+    if problems:
+        return problems
+    written = serial_after(session, RUN_MARK + b"\r\n")
+    echoes = written.count(KERNEL_ECHO) + b"".join(session.run_screen).count(ECHO_ON_SCREEN)
+    if echoes != len(RUN_KEYS):
+        problems.append(f"{echoes} break echoes in the output and on the screen, want one for each of the "
+                        f"{len(RUN_KEYS)} keys")
+    problems += [f"output {p}" for p in differ(written.replace(KERNEL_ECHO, b""), DEFAULT)]
+    return problems + ended_as_before(session)
+
+
+def check_console_mode(session):
+    """The program makes the console raw while it writes to it; the shell shares the console's
+    open file, so the mode must be back as it was after the run, and after the fatal stop."""
+    problems = unfinished(session)
+    if problems:
+        return problems
+    before = session.output("M0.OUT") or b""
+    if len(before) != 2 or before[0] & (CHARACTER_DEVICE | RAW_MODE) != CHARACTER_DEVICE:
+        return [f"the console's device information before the run is {before!r}: not a device in cooked mode"]
+    for name, when in (("M1.OUT", "the run"), ("M2.OUT", "the fatal stop")):
+        if session.output(name) != before:
+            problems.append(f"after {when} the console's device information is {session.output(name)!r}, "
+                            f"want {before!r}")
     return problems
 
 
@@ -612,9 +660,13 @@ def check_stopped(session, name):
 
 
 def break_tests(run, pool, scratch):
-    held_off = pool.submit(run, break_boot())
+    held_off = pool.submit(run, break_boot("break keys", b"O\\RUN.OUT"))
+    on_com1 = pool.submit(run, break_boot("break keys, output to COM1", b"COM1"))
+    console = pool.submit(run, console_mode_boot())
     controls = {name: pool.submit(run, control_boot(name, key)) for name, key in CONTROL_KEYS.items()}
     yield "Ctrl+C and Ctrl+Break with BREAK ON stop no run", check_held_off(held_off.result())
+    yield "Ctrl+C and Ctrl+Break with BREAK ON stop no run into COM1", check_held_off_on_com1(on_com1.result())
+    yield "the console's mode as it was after a run and after the fatal stop", check_console_mode(console.result())
     for name, key in CONTROL_KEYS.items():
         yield f"{KEY_NAMES[key]} stops a program without handlers", check_stopped(controls[name].result(), name)
 
