@@ -93,15 +93,31 @@ export async function lighthouseProblems(pagePath, browserOptions, scratch) {
         try {
             const origin = `http://127.0.0.1:${server.port}`;
             const port = Number(new URL(browser.wsEndpoint()).port);
-            const { lhr } = await lighthouse(`${origin}/tarvelin.html`,
-                                             { port, output: "json", logLevel: "error", onlyCategories: LIGHTHOUSE_CATEGORIES });
-            return reportProblems(lhr, origin);
+            const reports = [];
+            for (let run = 0; run < LIGHTHOUSE_RUNS; run += 1) {
+                const { lhr } = await lighthouse(`${origin}/tarvelin.html`,
+                                                 { port, output: "json", logLevel: "error", onlyCategories: LIGHTHOUSE_CATEGORIES });
+                reports.push(lhr);
+            }
+            return reportProblems(medianReport(reports), origin);
         } finally {
             await browser.close();
         }
     } finally {
         server.process.kill();
     }
+}
+
+// Lighthouse times the page, and one run can meet a moment when something else holds the
+// processor; as its authors advise, the page is judged on the median of a few runs. Every run's
+// performance score is shown.
+const LIGHTHOUSE_RUNS = 3;
+
+function medianReport(reports) {
+    const performance = (lhr) => lhr.categories?.performance?.score ?? -1;
+    console.log(`Lighthouse performance of ${reports.length} runs: ` +
+                reports.map((lhr) => Math.round(performance(lhr) * 100)).join(", ") + "; judged on the median run");
+    return [...reports].sort((a, b) => performance(a) - performance(b))[reports.length >> 1];
 }
 
 function loopbackServer(folder) {
