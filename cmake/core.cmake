@@ -1,15 +1,26 @@
 # The core (textops/, generator/), written once and built once by every build, host or cross:
 # the one list of flags that holds it freestanding, the library itself, and the version it shows.
 
+# A build with a C library (this machine's, or another Linux machine's) links the core into a
+# hosted program; every other platform has the core and its own few lines alone.
+if(NOT DEFINED TARVELIN_PLATFORM)
+  set(TARVELIN_PLATFORM posix)
+endif()
+if(TARVELIN_PLATFORM STREQUAL "posix")
+  set(TARVELIN_HOSTED ON)
+else()
+  set(TARVELIN_HOSTED OFF)
+endif()
+
 # Freestanding: no exceptions, RTTI or guard variables on any machine; on a machine without a C
-# library (every platform but posix/) no hosted library and no stack protector either, and the
-# core itself with the general registers only where the compiler can say so, which makes any
-# floating point a hard error. The programs link this target, and the freestanding check and the
-# static analysis read the flags back from each build's compile_commands.json.
+# library no hosted library and no stack protector either, and the core itself with the general
+# registers only where the compiler can say so, which makes any floating point a hard error.
+# The programs link this target, and the freestanding check and the static analysis read the
+# flags back from each build's compile_commands.json.
 add_library(tarvelin_freestanding INTERFACE)
 target_compile_options(tarvelin_freestanding INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
-if(CMAKE_CROSSCOMPILING AND NOT TARVELIN_PLATFORM STREQUAL "posix")
+if(NOT TARVELIN_HOSTED)
   target_compile_options(tarvelin_freestanding INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-ffreestanding -fno-stack-protector>)
   include(CheckCXXCompilerFlag)
   # A compiler that takes the flag without meaning it only warns; the check counts that as no.
@@ -22,7 +33,7 @@ endif()
 set(TARVELIN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${TARVELIN_GENERATED_DIR}/generator/version.h @ONLY)
 
-set(TARVELIN_CORE_SOURCES
+set(core_sources
   textops/text.cpp
   textops/big_integer.cpp
   textops/number_reading.cpp
@@ -34,12 +45,30 @@ set(TARVELIN_CORE_SOURCES
   generator/parameters.cpp
   generator/help.cpp
 )
-list(TRANSFORM TARVELIN_CORE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE core_sources)
 # Object files rather than an archive: every program links them all, in this order, and the
 # linker keeps what it reaches, as it would from the program's own objects.
-add_library(tarvelin_core OBJECT ${core_sources})
-target_include_directories(tarvelin_core PUBLIC ${CMAKE_SOURCE_DIR} ${TARVELIN_GENERATED_DIR})
+function(tarvelin_core_library name)
+  add_library(${name} OBJECT ${core_sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${TARVELIN_GENERATED_DIR})
+endfunction()
+
+tarvelin_core_library(tarvelin_core)
 target_link_libraries(tarvelin_core PUBLIC tarvelin_freestanding)
 if(TARVELIN_GENERAL_REGISTERS_ONLY)
   target_compile_options(tarvelin_core PRIVATE -mgeneral-regs-only)
+endif()
+# A hosted program is optimised across the core and its platform layer at link time, so that
+# the small text operations every route statement goes through are inlined and the ones it
+# never calls left out; whatever links the core links that way too. (Not the sanitizers' and
+# fuzzers' builds, whose reports want the code as written.)
+if(TARVELIN_HOSTED AND NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ)
+  set(TARVELIN_LINK_TIME_OPTIMISATION -flto=auto)
+  target_compile_options(tarvelin_core PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
+  target_link_options(tarvelin_core INTERFACE ${TARVELIN_LINK_TIME_OPTIMISATION})
+endif()
+
+# The core with exceptions, for the tests that end a run by unwinding where the process would
+# end: the fault injection test and the whole-run fuzzer.
+if(TARVELIN_HOSTED AND (TARVELIN_TESTS OR TARVELIN_FUZZ))
+  tarvelin_core_library(tarvelin_core_unwinding)
 endif()

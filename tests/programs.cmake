@@ -26,12 +26,10 @@ target_compile_definitions(unit_tests PRIVATE
   TARVELIN_CORPUS_DIR="${tests}/data/decimal-corpus")
 
 # The real POSIX write path under injected faults; the test ends each run by unwinding, so it
-# builds the core and the write path itself, with exceptions.
-list(TRANSFORM TARVELIN_CORE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE core_sources)
-add_executable(fault_injection_test ${tests}/fault_injection_test.cpp ${core_sources}
+# takes the core with exceptions and builds the write path itself.
+add_executable(fault_injection_test ${tests}/fault_injection_test.cpp
   ${CMAKE_SOURCE_DIR}/platform/posix/posix.cpp ${CMAKE_SOURCE_DIR}/platform/refusals.cpp)
-target_include_directories(fault_injection_test PRIVATE ${CMAKE_SOURCE_DIR} ${TARVELIN_GENERATED_DIR})
-target_link_libraries(fault_injection_test PRIVATE GTest::gtest_main)
+target_link_libraries(fault_injection_test PRIVATE tarvelin_core_unwinding GTest::gtest_main)
 target_link_options(fault_injection_test PRIVATE -Wl,--wrap=write)
 target_compile_definitions(fault_injection_test PRIVATE
   TARVELIN_GOLDEN_OUTPUT="${CMAKE_SOURCE_DIR}/tests/end_to_end/default.out")
