@@ -1,11 +1,26 @@
-# Included by the steps that write an archive again in sorted order: the list of the files under
-# a folder that cmake -E tar reads with --files-from.
+# Included by the steps that write a package's files and archives: what every archive records of
+# a file besides its bytes made the same on every machine and every run, and the sorted list of
+# a folder's files that cmake -E tar reads with --files-from.
 cmake_policy(VERSION 3.25)
 
-# Writes the files under `tree` (files only: cmake -E tar adds a folder with all it holds, in the
-# file system's order again), one a line, to `list_file`, sorted as dpkg-deb sorts, folder by
-# folder ("doc/x" before "doc-base"): the separator is made to sort below every character a name
-# can hold.
+# Sets what the archives record of each file under the folder: folders and programs 0755,
+# everything else 0644, whatever the umask was, and every time SOURCE_DATE_EPOCH. The owner is
+# not a file's to give here; the archive writers take it from the user who runs cpack, so
+# packages for others are made as root (or under fakeroot).
+function(normalise_tree tree)
+  foreach(step
+      "-type;d;-exec;chmod;0755;{};+"
+      "-type;f;-perm;/0111;-exec;chmod;0755;{};+"
+      "-type;f;!;-perm;/0111;-exec;chmod;0644;{};+"
+      "-exec;touch;-h;-d;@$ENV{SOURCE_DATE_EPOCH};{};+")
+    execute_process(COMMAND find "${tree}" ${step} COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+endfunction()
+
+# Writes the files under the folder (files only: cmake -E tar adds a folder with all it holds,
+# in the file system's order again), one a line, to list_file, sorted as dpkg-deb sorts, folder
+# by folder ("doc/x" before "doc-base"): the separator is made to sort below every character a
+# name can hold.
 function(write_sorted_member_list tree list_file)
   file(GLOB_RECURSE members RELATIVE "${tree}" LIST_DIRECTORIES false "${tree}/*")
   string(ASCII 1 below_every_character)

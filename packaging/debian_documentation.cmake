@@ -7,6 +7,7 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
+staged_root(root)
 set(doc "${root}/${CPACK_TARVELIN_DOCDIR}")
 file(COPY "${CPACK_TARVELIN_PACKAGING_DIR}/copyright" DESTINATION "${doc}")
 # The web page lies with the documentation, and Debian's documentation indexes learn of it from
@@ -17,7 +18,7 @@ if(EXISTS "${doc}/tarvelin.html")
 endif()
 # A package whose version has a Debian revision keeps its own changelog apart from upstream's.
 file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/changelog" "${doc}/changelog.Debian")
-strip_build_notes()
+strip_build_notes("${root}")
 
 # Debian compresses documentation above 4 kB, and changelogs and manual pages always; but not a
 # web page, which a browser must open as it is.

@@ -1,6 +1,6 @@
 # Run by CPack's External generator with the freedos component staged (BIN/TARVELIN.COM): adds
 # the package description, the documentation and the sources, and writes TARVELIN.ZIP, with
-# every member stamped with SOURCE_DATE_EPOCH (see reproducible.cmake), sorted and deflated.
+# every member stamped with SOURCE_DATE_EPOCH (see package_settings.cmake), sorted and deflated.
 cmake_policy(VERSION 3.25)
 set(tree "${CPACK_TEMPORARY_DIRECTORY}")
 set(source "${CPACK_TARVELIN_SOURCE_DIR}")
@@ -37,12 +37,11 @@ foreach(document README.md:README.TXT LICENSE:LICENSE.TXT)
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-include(${CPACK_TARVELIN_PACKAGING_DIR}/sorted_members.cmake)
+include(${CPACK_TARVELIN_PACKAGING_DIR}/archive_steps.cmake)
 
 # Writes a zip of the files under folder, sorted folder by folder as the other packages are.
 function(sorted_zip folder archive)
-  set(tree "${folder}")
-  include(${CPACK_TARVELIN_PACKAGING_DIR}/normalise_staging.cmake)
+  normalise_tree("${folder}")
   write_sorted_member_list("${folder}" "${folder}.list")
   file(REMOVE "${archive}")
   execute_process(

@@ -1,6 +1,6 @@
 # The packages, built with `cpack` in a build folder: the Debian package and the RPM (`cpack`) and
 # the source tarball (`cpack --config CPackSourceConfig.cmake`). Two runs of the same commit give
-# the same bytes: see reproducible.cmake, normalise_staging.cmake and sorted_archive.cmake. A
+# the same bytes: see package_settings.cmake, archive_steps.cmake and sorted_archive.cmake. A
 # build for another Linux machine makes the packages its toolchain file names an architecture
 # for: a Debian package for arm64, armhf and i386, an RPM for aarch64 alone, as the RPM
 # distributions no longer ship for 32-bit machines.
@@ -17,13 +17,9 @@ if(CMAKE_CROSSCOMPILING)
 else()
   set(CPACK_GENERATOR DEB RPM)
 endif()
-# The Windows zip too, when tarvelin.exe is built (platform/windows/); reproducible.cmake reads
-# its settings.
-if(TARGET windows_build)
-  list(APPEND CPACK_GENERATOR ZIP)
-  set(CPACK_TARVELIN_ZIP_CONFIG ${CMAKE_SOURCE_DIR}/platform/windows/package_zip.cmake)
-endif()
-# The FreeDOS package too, when TARVELIN.COM is built (freedos.cmake).
+# The Windows zips too, for each Windows machine built, and the FreeDOS package, when
+# TARVELIN.COM is built: each package's members and settings in its own file.
+include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/freedos.cmake)
 set(CPACK_PACKAGE_NAME tarvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -81,9 +77,10 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME tarvelin-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES "^${source_dir_pattern}/build/" "^${source_dir_pattern}/\\.git(/|$)" "/node_modules/")
 
-# Run by cpack: the time stamps from the last commit; between the install into the staging folder
-# and the making of each package, what that package needs; after it, the archives sorted.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake)
+# Run by cpack: the time stamps from the last commit and each package's own settings; between the
+# install into the staging folder and the making of each package, what that package needs; after
+# it, the archives sorted.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_settings.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS
   ${CMAKE_CURRENT_LIST_DIR}/debian_documentation.cmake
   ${CMAKE_CURRENT_LIST_DIR}/rpm_documentation.cmake
@@ -92,6 +89,7 @@ set(CPACK_PRE_BUILD_SCRIPTS
   ${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_archive.cmake)
 set(CPACK_TARVELIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_TARVELIN_BUILD_DIR ${CMAKE_BINARY_DIR})
 set(CPACK_TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_TARVELIN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})

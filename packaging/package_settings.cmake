@@ -1,6 +1,9 @@
-# Read by cpack before it makes each package. Every time stamp in the packages is the time of the
-# last commit, unless SOURCE_DATE_EPOCH already says otherwise: the Debian generator reads it from
-# the environment, normalise_staging.cmake sets the staged files to it.
+# The dispatcher: read by cpack before it makes each package. Every time stamp in the packages
+# is the time of the last commit, unless SOURCE_DATE_EPOCH already says otherwise: the Debian
+# generator reads it from the environment, normalise_staging.cmake sets the staged files to it.
+# Then the settings of the package this generator makes, from that package's own file: the
+# Windows zips (ZIP) and the FreeDOS package (External); the Debian package, the RPM and the
+# source tarball take the settings package.cmake gave.
 cmake_policy(VERSION 3.25)
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(
@@ -15,9 +18,8 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 # A ZIP member's time is stored as local time: the same everywhere only in one time zone.
 set(ENV{TZ} UTC)
-if(DEFINED CPACK_TARVELIN_ZIP_CONFIG)
-  include("${CPACK_TARVELIN_ZIP_CONFIG}")
-endif()
-if(DEFINED CPACK_TARVELIN_FREEDOS_CONFIG)
-  include("${CPACK_TARVELIN_FREEDOS_CONFIG}")
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  include("${CPACK_TARVELIN_PACKAGING_DIR}/windows_zip.cmake")
+elseif(CPACK_GENERATOR STREQUAL "External")
+  include("${CPACK_TARVELIN_PACKAGING_DIR}/freedos.cmake")
 endif()

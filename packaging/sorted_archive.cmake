@@ -7,15 +7,15 @@ cmake_policy(VERSION 3.25)
 if(NOT CPACK_GENERATOR MATCHES "^(DEB|TGZ|ZIP)$")
   return()
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/sorted_members.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/archive_steps.cmake)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   set(tree "${package}.members")
   file(REMOVE_RECURSE "${tree}")
   if(CPACK_GENERATOR STREQUAL "DEB")
     execute_process(COMMAND dpkg-deb --raw-extract "${package}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
-    include(${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
+    normalise_tree("${tree}")
     file(REMOVE "${package}")
-    # dpkg-deb clamps every time stamp to SOURCE_DATE_EPOCH, as reproducible.cmake sets it.
+    # dpkg-deb clamps every time stamp to SOURCE_DATE_EPOCH, as package_settings.cmake sets it.
     execute_process(
       COMMAND dpkg-deb --root-owner-group -Zgzip --build "${tree}" "${package}"
       OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -24,7 +24,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   endif()
 
   file(ARCHIVE_EXTRACT INPUT "${package}" DESTINATION "${tree}")
-  include(${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
+  normalise_tree("${tree}")
   write_sorted_member_list("${tree}" "${tree}.list")
   if(CPACK_GENERATOR STREQUAL "ZIP")
     set(format zip)
@@ -34,7 +34,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     string(REGEX REPLACE "\\.gz$" "" unpacked "${package}")
   endif()
   file(REMOVE "${package}")
-  # With SOURCE_DATE_EPOCH set, as reproducible.cmake sees to, cmake -E tar gives every member
+  # With SOURCE_DATE_EPOCH set, as package_settings.cmake sees to, cmake -E tar gives every member
   # that time as its modification, access and change time.
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E tar cf "${unpacked}" --format=${format} "--files-from=${tree}.list"

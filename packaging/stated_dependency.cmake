@@ -7,6 +7,7 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB" OR NOT CPACK_TARVELIN_STATE_DEPENDENCY)
   return()
 endif()
 include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
+staged_root(root)
 execute_process(
   COMMAND "${CPACK_TARVELIN_READELF}" --wide --dynamic --dyn-syms "${root}/bin/tarvelin"
   OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)

@@ -1,30 +1,60 @@
-# The Windows zip's contents, declared here alone: each member is installed into the windows
-# component from this list, and the list is written to windows_zip_members.txt in the build
-# folder, from which the package test (tests/windows/package_test.py) knows what the zip must
-# hold, byte for byte. CPack's settings for the zip are in platform/windows/package_zip.cmake.
-if(NOT TARGET windows_build)
+# The Windows zips, one for each Windows machine the build makes tarvelin.exe for, declared here
+# alone: their members and their settings.
+#
+# Included by the build (packaging/package.cmake), it installs each zip's members into the
+# component of its machine's name, from the list below, and writes the list to zip_members.txt
+# in the machine's folder, from which the package test (tests/windows/package_test.py) knows what
+# the zip must hold, byte for byte. Read by CPack through the dispatcher (package_settings.cmake)
+# when it makes the zips, it gives their settings.
+get_property(role GLOBAL PROPERTY CMAKE_ROLE)
+if(role STREQUAL "CPACK")
+  # Each machine's component in a zip of its own, under a folder of the zip's name, and none of
+  # the Debian package's steps; the archive is sorted and normalised afterwards like every other.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TARVELIN_BUILD_DIR};tarvelin;ALL;/")
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL)
+  foreach(zip IN LISTS CPACK_TARVELIN_WINDOWS_ZIPS)
+    string(REPLACE "=" ";" zip "${zip}")
+    list(POP_FRONT zip machine file_name)
+    list(APPEND CPACK_COMPONENTS_ALL ${machine})
+    string(TOUPPER ${machine} component)
+    set(CPACK_ARCHIVE_${component}_FILE_NAME "${file_name}")
+  endforeach()
+  set(CPACK_PACKAGING_INSTALL_PREFIX "/")
+  set(CPACK_PRE_BUILD_SCRIPTS "${CPACK_TARVELIN_PACKAGING_DIR}/normalise_staging.cmake")
+  # The image is stripped when it is linked; the host's strip does not know the format.
+  set(CPACK_STRIP_FILES OFF)
   return()
 endif()
-# Pairs of the file and its name in the zip; the programs for other machines when they are built.
-set(zip_members
-  ${CMAKE_BINARY_DIR}/windows/tarvelin.exe tarvelin.exe
-  ${CMAKE_SOURCE_DIR}/README.md README.md
-  ${CMAKE_SOURCE_DIR}/LICENSE LICENSE
-  # The copyright file names what the link takes in from libgcc and mingw-w64's kernel32.
-  ${CMAKE_SOURCE_DIR}/packaging/copyright COPYRIGHT)
-if(TARGET dos_build)
-  list(APPEND zip_members ${CMAKE_BINARY_DIR}/TARVELIN.COM TARVELIN.COM)
-endif()
-if(TARGET wasm32_build)
-  list(APPEND zip_members ${CMAKE_BINARY_DIR}/tarvelin.html tarvelin.html)
-endif()
 
-set(manifest)
-while(zip_members)
-  list(POP_FRONT zip_members file name)
-  install(FILES ${file} DESTINATION . RENAME ${name} COMPONENT windows EXCLUDE_FROM_ALL)
-  string(APPEND manifest "${name}\t${file}\n")
-endwhile()
-file(WRITE ${CMAKE_BINARY_DIR}/windows_zip_members.txt "${manifest}")
-# The zip (platform/windows/package_zip.cmake) is installed from this build folder.
-set(CPACK_TARVELIN_BUILD_DIR ${CMAKE_BINARY_DIR})
+tarvelin_machines(windows_machines KIND windows)
+foreach(machine IN LISTS windows_machines)
+  tarvelin_machine(${machine} windows)
+  # Pairs of the file and its name in the zip; the programs for other machines when they are
+  # built.
+  set(zip_members
+    ${windows_folder}/tarvelin.exe tarvelin.exe
+    ${CMAKE_SOURCE_DIR}/README.md README.md
+    ${CMAKE_SOURCE_DIR}/LICENSE LICENSE
+    # The copyright file names what the link takes in from libgcc and mingw-w64's kernel32.
+    ${CMAKE_SOURCE_DIR}/packaging/copyright COPYRIGHT)
+  if(TARGET dos_build)
+    list(APPEND zip_members ${CMAKE_BINARY_DIR}/TARVELIN.COM TARVELIN.COM)
+  endif()
+  if(TARGET wasm32_build)
+    list(APPEND zip_members ${CMAKE_BINARY_DIR}/tarvelin.html tarvelin.html)
+  endif()
+
+  set(manifest)
+  while(zip_members)
+    list(POP_FRONT zip_members file name)
+    install(FILES ${file} DESTINATION . RENAME ${name} COMPONENT ${machine} EXCLUDE_FROM_ALL)
+    string(APPEND manifest "${name}\t${file}\n")
+  endwhile()
+  file(WRITE ${windows_folder}/zip_members.txt "${manifest}")
+  list(APPEND CPACK_TARVELIN_WINDOWS_ZIPS
+    "${machine}=tarvelin-${PROJECT_VERSION}-windows-${windows_windows_architecture}")
+endforeach()
+if(windows_machines)
+  list(APPEND CPACK_GENERATOR ZIP)
+endif()

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""The Windows zip as the packaging step makes it: named for the version, one folder holding
-exactly the members the build declares (packaging/windows_zip.cmake writes them, with the file
-each is made from, to windows_zip_members.txt in the build folder), each with that file's bytes."""
+"""The Windows zip of one machine as the packaging step makes it: named for the version and the
+machine, one folder holding exactly the members the build declares (packaging/windows_zip.cmake
+writes them, with the file each is made from, to zip_members.txt in the machine's folder), each
+with that file's bytes.
+
+Usage: package_test.py CPACK_CONFIG MEMBERS_FILE ZIP_NAME"""
 
 import subprocess
 import sys
@@ -11,12 +14,11 @@ from pathlib import Path
 
 
 def main():
-    build, version = Path(sys.argv[1]), sys.argv[2]
-    name = f"tarvelin-{version}-windows-x64"
-    declared = [line.split("\t") for line in (build / "windows_zip_members.txt").read_text().splitlines()]
+    config, members, name = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
+    declared = [line.split("\t") for line in members.read_text().splitlines()]
     want = {f"{name}/{member}": Path(file).read_bytes() for member, file in declared}
     with tempfile.TemporaryDirectory() as scratch:
-        subprocess.run(["cpack", "--config", str(build / "CPackConfig.cmake"), "-G", "ZIP", "-B", scratch],
+        subprocess.run(["cpack", "--config", str(config), "-G", "ZIP", "-B", scratch],
                        cwd=scratch, check=True, stdout=subprocess.DEVNULL)
         package = Path(scratch) / f"{name}.zip"
         if not package.exists():
