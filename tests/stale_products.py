@@ -2,13 +2,15 @@
 """No stale programs: after a header changes, the build rebuilds every product that includes it,
 and only those.
 
-Usage: stale_products.py SOURCE_DIR [--machine NAME]...
+Usage: stale_products.py SOURCE_DIR [MACHINE]...
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
-run names every output it would rebuild and why (-d explain). Then each header of the table
-below is touched in the copy, in turn; the dry run of the build, and of every cross build nested
-in it, must name each product the header reaches and none that it does not. The header's time
-stamp is put back before the next, so each dry run shows one header's reach alone. Products of a
-machine not named with --machine (its toolchain is missing) are left out; host is always checked.
+run names every output it would rebuild and why (-d explain). Each build, this one and every
+machine's nested in it, lists its products in products.txt (cmake/products.cmake): what it
+ships, and every program that links the core. Then each header of the core, and each of the
+table below, is touched in the copy, in turn; the dry run of every build must name each product
+the header reaches and none that it does not. The header's time stamp is put back before the
+next, so each dry run shows one header's reach alone. Each machine named (the ones whose
+toolchain is installed) must have built its products; host is always checked.
 """
 import argparse
 import os
@@ -19,35 +21,16 @@ import sys
 import tempfile
 from pathlib import Path
 
-# The other Linux machines, each built in linux-MACHINE/ (cmake/toolchains/linux-*.cmake).
-LINUX_MACHINES = ("aarch64", "armhf", "i686", "s390x")
-# Every product that holds the core, by the machine that builds it; paths in the build folder.
-CORE_PRODUCTS = {
-    "tarvelin": "host",
-    "tests/unit_tests": "host",
-    "tests/fault_injection_test": "host",
-    "tests/dos_differential_host": "host",
-    "TARVELIN.COM": "dos",
-    "TESTCORE.COM": "dos",
-    "DIFFCORE.COM": "dos",
-    "windows/tarvelin.exe": "windows-x86_64",
-    "tarvelin.html": "wasm32",
-    **{f"linux-{machine}/{product}": f"linux-{machine}" for machine in LINUX_MACHINES
-       for product in ("tarvelin", "tests/unit_tests")},
-}
-SHIPPED = ["tarvelin", "TARVELIN.COM", "windows/tarvelin.exe", "tarvelin.html",
-           *(f"linux-{machine}/tarvelin" for machine in LINUX_MACHINES)]
-
-# Headers outside the core: (header, products it must rebuild, products it must leave alone).
+# Headers outside the core: (header, the products by name that it must rebuild, and those it
+# must leave alone), wherever a build makes them; "shipped" stands for every shipped product.
 OTHER_HEADERS = [
-    ("tests/core_cases.h", ["tests/unit_tests", "TESTCORE.COM",
-                            *(f"linux-{machine}/tests/unit_tests" for machine in LINUX_MACHINES)],
-     SHIPPED),
-    ("tests/dos/differential.h", ["tests/dos_differential_host", "DIFFCORE.COM"], SHIPPED),
-    ("platform/code_page_437.h", ["tarvelin", "tests/unit_tests", "tests/fault_injection_test", "windows/tarvelin.exe",
-                                  "tests/windows/windows_translations_test"], ["TARVELIN.COM"]),
+    ("tests/core_cases.h", {"unit_tests", "TESTCORE.COM"}, {"shipped"}),
+    ("tests/dos/differential.h", {"dos_differential_host", "DIFFCORE.COM"}, {"shipped"}),
+    ("platform/code_page_437.h", {"tarvelin", "unit_tests", "fault_injection_test", "tarvelin.exe",
+                                  "windows_translations_test"}, {"TARVELIN.COM"}),
 ]
-MACHINE_OF = dict(CORE_PRODUCTS, **{"tests/windows/windows_translations_test": "host"})
+# A program that does not link the core, whose reach the table above names.
+OTHER_PRODUCTS = ["tests/windows/windows_translations_test"]
 DIRTY = re.compile(r"^ninja explain: (.+) is dirty$")
 IGNORED = shutil.ignore_patterns("build", ".git", "node_modules", "__pycache__")
 
@@ -98,15 +81,27 @@ def reach_of(source, build, header, must, must_not):
     return faults
 
 
+def products_of(build, machines):
+    """The products each build lists, as (role, path in the outer build folder); the faults of a
+    machine whose build lists none."""
+    products, faults = set(), []
+    for folder in [build] + [build / machine for machine in machines]:
+        listing = folder / "products.txt"
+        if not listing.exists():
+            faults.append(f"the build in {folder.relative_to(build.parent)} lists no products")
+            continue
+        for line in listing.read_text().splitlines():
+            role, path = line.split(" ", 1)
+            products.add((role, Path(path).relative_to(build).as_posix()))
+    products |= {("other", product) for product in OTHER_PRODUCTS}
+    return products, faults
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("source", type=Path)
-    parser.add_argument("--machine", action="append", default=[], help="a cross machine the build makes programs for")
+    parser.add_argument("machines", nargs="*", help="the machines the build makes programs for")
     options = parser.parse_args()
-    machines = {"host", *options.machine}
-
-    def present(products):
-        return [product for product in products if MACHINE_OF[product] in machines]
 
     with tempfile.TemporaryDirectory() as scratch:
         source = Path(scratch) / "tarvelin"
@@ -114,27 +109,34 @@ def main():
         build = source / "build"
         run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"])
         run(["cmake", "--build", str(build)])
-        missing = [product for product in present(CORE_PRODUCTS) if not (build / product).exists()]
-        if missing:
-            print(f"FAIL the build made no {', '.join(missing)}")
+        products, faults = products_of(build, options.machines)
+        paths = {path for _, path in products}
+        shipped = {path for role, path in products if role == "shipped"}
+        core = {path for role, path in products if role != "other"}
+        missing = sorted(path for path in paths if not (build / path).exists())
+        for fault in faults + [f"the build made no {path}" for path in missing]:
+            print(f"FAIL {fault}")
+        if faults or missing:
             return 1
-        leftover = dirty_products(build) & set(MACHINE_OF)
+        leftover = dirty_products(build) & paths
         if leftover:
             print(f"FAIL a finished build would still rebuild {', '.join(sorted(leftover))}")
             return 1
 
+        def named(names):
+            return {path for path in paths if Path(path).name in names} | (shipped if "shipped" in names else set())
+
         core_headers = sorted(path.relative_to(source).as_posix()
                               for folder in ("textops", "generator") for path in (source / folder).glob("*.h"))
-        table = [(header, present(CORE_PRODUCTS), []) for header in core_headers]
-        table += [(header, present(must), present(must_not)) for header, must, must_not in OTHER_HEADERS]
-        faults = []
+        table = [(header, sorted(core), []) for header in core_headers]
+        table += [(header, sorted(named(must)), sorted(named(must_not))) for header, must, must_not in OTHER_HEADERS]
         for header, must, must_not in table:
             faults += reach_of(source, build, header, must, must_not)
     for fault in faults:
         print(f"FAIL {fault}")
     if not faults:
-        print(f"stale products: {len(table)} headers each rebuild exactly the products that include them "
-              f"(machines: {', '.join(sorted(machines))})")
+        print(f"stale products: {len(table)} headers each rebuild exactly the {len(paths)} products that include them "
+              f"(machines: {', '.join(['host', *options.machines])})")
     return 1 if faults else 0
 
 
