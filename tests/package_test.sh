@@ -174,8 +174,8 @@ check_static_pieces() {
     [ -n "$named" ] || fail "$2 holds pieces of $piece, which packaging/copyright does not name"
   done
 }
-[ -e "$build/tarvelin.map" ] || fail "the link of tarvelin wrote no map ($build/tarvelin.map)"
-check_static_pieces "$build/tarvelin.map" tarvelin
+[ -e "$build/platform/posix/tarvelin.map" ] || fail "the link of tarvelin wrote no map ($build/platform/posix/tarvelin.map)"
+check_static_pieces "$build/platform/posix/tarvelin.map" tarvelin
 
 # The source tarball: exactly the tracked files.
 top=tarvelin-${version%-*}
@@ -183,12 +183,13 @@ diff <(git -C "$root" ls-files | sort) <(sed -n "s|^$top/||p" "$tarball.members"
   fail "the source tarball does not hold exactly the tracked files (< tracked, > in the tarball):"$'\n'"$(cat "$work/source.diff")"
 [ "$(grep -vc "^$top/" "$tarball.members")" -eq 0 ] || fail "the source tarball has members outside $top/"
 
-# The Windows zip, when the Windows program was built: its members are checked by the
-# windows_package test against the build's declaration; here what the link took in.
-if [ -e "$build/windows/tarvelin.exe" ]; then
-  [ -e "$build/windows/tarvelin.exe.map" ] || fail "the link of tarvelin.exe wrote no map"
-  check_static_pieces "$build/windows/tarvelin.exe.map" tarvelin.exe
-fi
+# The Windows zips, for each Windows program built: their members are checked by each machine's
+# package test against the build's declaration; here what the link took in.
+for exe in "$build"/windows-*/tarvelin.exe; do
+  [ -e "$exe" ] || continue
+  [ -e "$exe.map" ] || fail "the link of $exe wrote no map"
+  check_static_pieces "$exe.map" tarvelin.exe
+done
 
 # The FreeDOS package, when TARVELIN.COM was built: its layout, 8.3 names, DOS text files, the
 # program itself and, in SOURCES.ZIP (reproducible like the rest), exactly the tracked files.

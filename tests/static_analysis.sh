@@ -2,12 +2,12 @@
 # Static analysis of the program's own sources (not the tests): clang-tidy with the project's
 # curated .clang-tidy, each source with the flags its own build compiles it with (the host's,
 # the DOS build's and the Windows build's compile_commands.json), and cppcheck. Any finding fails.
-# Usage: static_analysis.sh SOURCE_DIR HOST_BUILD [DOS_BUILD] [WINDOWS_BUILD]
+# Usage: static_analysis.sh SOURCE_DIR HOST_BUILD [LAYER_BUILD]...
+# A layer build is a DOS or Windows build; its compile commands say which layer it compiles.
 set -euo pipefail
 root=$1
 host=$2
-dos=${3:-}
-windows=${4:-}
+shift 2
 cd "$root"
 status=0
 # Sources of one build, with that build's compile commands; extra arguments before "--".
@@ -24,15 +24,18 @@ tidy() {
   done
 }
 tidy "$host" -- textops/*.cpp generator/*.cpp platform/*.cpp platform/posix/*.cpp
-if [ -n "$dos" ] && [ -e "$dos/compile_commands.json" ]; then
-  tidy "$dos" -- platform/dos/*.cpp
-fi
-if [ -n "$windows" ] && [ -e "$windows/compile_commands.json" ]; then
-  # clang brings its own compiler headers, and takes mingw-w64's C++ and Windows headers.
-  mapfile -t mingw_includes < <(echo | x86_64-w64-mingw32-g++ -x c++ -E -v - 2>&1 |
-    sed -n '/<...> search starts/,/End of search/s/^ \(.*\(c++\|mingw32\/include\).*\)/-isystem\1/p')
-  tidy "$windows" "${mingw_includes[@]}" -- platform/windows/*.cpp
-fi
+for build in "$@"; do
+  if grep -q '/platform/dos/' "$build/compile_commands.json"; then
+    tidy "$build" -- platform/dos/*.cpp
+  else
+    # clang brings its own compiler headers, and takes mingw-w64's C++ and Windows headers from
+    # the compiler that build names.
+    compiler=$(sed -n 's/^ *"command": "\([^ ]*mingw32-g++\) .*/\1/p' "$build/compile_commands.json" | head -n 1)
+    mapfile -t mingw_includes < <(echo | "$compiler" -x c++ -E -v - 2>&1 |
+      sed -n '/<...> search starts/,/End of search/s/^ \(.*\(c++\|mingw32\/include\).*\)/-isystem\1/p')
+    tidy "$build" "${mingw_includes[@]}" -- platform/windows/*.cpp
+  fi
+done
 cppcheck --quiet --enable=warning,style,performance,portability --std=c++20 --language=c++ --error-exitcode=1 \
   --inline-suppr --suppressions-list=tests/cppcheck-suppressions.txt -I . -I "$host/generated" textops generator platform || status=1
 [ "$status" -eq 0 ] && echo "static analysis: clang-tidy and cppcheck found nothing"

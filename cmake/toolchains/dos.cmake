@@ -6,7 +6,13 @@
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(TARVELIN_PLATFORM dos)
+set(TARVELIN_KIND dos)
 
+include(${CMAKE_CURRENT_LIST_DIR}/shared/needs.cmake)
+tarvelin_needs(clang PROGRAM clang++)
+tarvelin_needs(binutils-x86-64-linux-gnu PROGRAM x86_64-linux-gnu-ld)
+tarvelin_needs(g++-multilib FILE "/usr/include/x86_64-linux-gnu/c++/*/32/bits/c++config.h")
+tarvelin_needs_checked()
 find_program(TARVELIN_DOS_CLANG clang++ REQUIRED)
 find_program(TARVELIN_DOS_LD x86_64-linux-gnu-ld REQUIRED)
 find_program(TARVELIN_DOS_OBJCOPY x86_64-linux-gnu-objcopy REQUIRED)
@@ -21,10 +27,10 @@ set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -mregparm=3 -mno-mmx -mno-sse -fno-pi
 -fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 
-# The linker drops sections only when it writes ELF, so the image is linked as ELF and then
-# copied out as the bare .COM.
+# The linker drops sections only when it writes ELF, so the image is linked as ELF, beside the
+# program's objects, and then copied out as the bare .COM.
 set(TARVELIN_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../../platform/dos/com.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE
-  "${TARVELIN_DOS_LD} -m elf_i386 -T ${TARVELIN_DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments -z noexecstack <LINK_FLAGS> -o <TARGET>.elf <OBJECTS> <LINK_LIBRARIES>"
-  "${TARVELIN_DOS_OBJCOPY} -O binary <TARGET>.elf <TARGET>")
+  "${TARVELIN_DOS_LD} -m elf_i386 -T ${TARVELIN_DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments -z noexecstack <LINK_FLAGS> -o <OBJECT_DIR>/<TARGET_NAME>.elf <OBJECTS> <LINK_LIBRARIES>"
+  "${TARVELIN_DOS_OBJCOPY} -O binary <OBJECT_DIR>/<TARGET_NAME>.elf <TARGET>")
 set(CMAKE_ASM_LINK_EXECUTABLE ${CMAKE_CXX_LINK_EXECUTABLE})

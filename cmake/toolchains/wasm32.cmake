@@ -5,7 +5,13 @@
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(TARVELIN_PLATFORM wasm)
+set(TARVELIN_KIND web)
 
+include(${CMAKE_CURRENT_LIST_DIR}/shared/needs.cmake)
+tarvelin_needs(clang PROGRAM clang++)
+tarvelin_needs(lld PROGRAM wasm-ld)
+tarvelin_needs(g++-multilib FILE "/usr/include/x86_64-linux-gnu/c++/*/32/bits/c++config.h")
+tarvelin_needs_checked()
 find_program(TARVELIN_WASM_CLANG clang++ REQUIRED)
 find_program(TARVELIN_WASM_LD wasm-ld REQUIRED)
 set(CMAKE_CXX_COMPILER ${TARVELIN_WASM_CLANG})

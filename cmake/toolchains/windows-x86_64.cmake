@@ -4,8 +4,14 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TARVELIN_PLATFORM windows)
+set(TARVELIN_KIND windows)
+# As Windows names it, in the zip's name.
+set(TARVELIN_WINDOWS_ARCHITECTURE x64)
 
 set(triple x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/shared/needs.cmake)
+tarvelin_needs(g++-mingw-w64-x86-64 PROGRAM ${triple}-g++)
+tarvelin_needs_checked()
 find_program(CMAKE_CXX_COMPILER ${triple}-g++ REQUIRED)
 find_program(CMAKE_RC_COMPILER ${triple}-windres REQUIRED)
 find_program(CMAKE_AR ${triple}-ar REQUIRED)

@@ -1,31 +1,23 @@
-# What every cross build for another Linux machine shares; each linux-*.cmake names its machine
-# and includes this. The compiler is clang for the machine's triple, with Debian's cross C and
-# C++ libraries (libc6-dev-ARCH-cross, libstdc++-12-dev-ARCH-cross) under /usr/TRIPLE: Debian's
-# own cross g++ cannot be installed beside g++-multilib, which the DOS and wasm builds need. The
+# What every build for another Linux machine shares; each linux-*.cmake names its machine and
+# includes this. The compiler is clang for the machine's triple, with Debian's cross C and C++
+# libraries (libc6-dev-ARCH-cross, libstdc++-12-dev-ARCH-cross) under /usr/TRIPLE: Debian's own
+# cross g++ cannot be installed beside g++-multilib, which the DOS and wasm builds need. The
 # archiver, strip and the other binary tools are the machine's own from binutils-TRIPLE, so that
-# no tool for amd64 is handed a foreign object; the tests run under qemu-user.
+# no tool for amd64 is handed a foreign object.
 set(CMAKE_SYSTEM_NAME Linux)
 set(TARVELIN_PLATFORM posix)
+set(TARVELIN_KIND linux)
 
-# Without any of these the machine is left out, and the host build says which one is missing.
-file(GLOB cxx_headers /usr/${TARVELIN_TRIPLE}/include/c++/*/iostream)
-if(NOT cxx_headers)
-  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs the C++ library of libstdc++-12-dev-ARCH-cross")
-endif()
-if(NOT EXISTS /usr/bin/${TARVELIN_TRIPLE}-ld)
-  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs binutils-${TARVELIN_TRIPLE}")
-endif()
-if(NOT EXISTS /usr/bin/qemu-${TARVELIN_QEMU})
-  message(FATAL_ERROR "the ${TARVELIN_TRIPLE} build needs qemu-${TARVELIN_QEMU} of qemu-user")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
+tarvelin_needs(clang PROGRAM clang++)
+tarvelin_needs(libc6-dev-${TARVELIN_DEBIAN_ARCHITECTURE}-cross FILE /usr/${TARVELIN_TRIPLE}/include/stdio.h)
+tarvelin_needs(libstdc++-12-dev-${TARVELIN_DEBIAN_ARCHITECTURE}-cross FILE "/usr/${TARVELIN_TRIPLE}/include/c++/*/iostream")
+tarvelin_needs(binutils-${TARVELIN_TRIPLE} PROGRAM ${TARVELIN_TRIPLE}-ld)
 
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_C_COMPILER_TARGET ${TARVELIN_TRIPLE})
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_CXX_COMPILER_TARGET ${TARVELIN_TRIPLE})
-# Optimised with debug information, as the host's build (RelWithDebInfo) makes its tarvelin.
-set(CMAKE_C_FLAGS_INIT "-O2 -g -DNDEBUG")
-set(CMAKE_CXX_FLAGS_INIT "-O2 -g -DNDEBUG")
 foreach(tool AR RANLIB STRIP OBJCOPY OBJDUMP READELF NM)
   string(TOLOWER ${tool} name)
   set(CMAKE_${tool} /usr/bin/${TARVELIN_TRIPLE}-${name})
@@ -37,8 +29,10 @@ endforeach()
 # into every C++ program, and the program needs the C library alone: a library the program calls
 # nothing from is left out.
 if(NOT DEFINED TARVELIN_LINKER_OPTION)
+  tarvelin_needs(lld PROGRAM ld.lld)
   set(TARVELIN_LINKER_OPTION -fuse-ld=lld)
 endif()
+tarvelin_needs_checked()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${TARVELIN_LINKER_OPTION} -Wl,--as-needed")
 
 # Libraries and headers of the machine only; programs (Python, git, the packaging tools) of the
@@ -50,5 +44,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # binfmt_misc is not mounted on the build machines, so every program of the machine is started
-# through its emulator, which finds the machine's dynamic loader and C library under -L.
+# through its emulator (qemu-user), which finds the machine's dynamic loader and C library
+# under -L.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${TARVELIN_QEMU} -L /usr/${TARVELIN_TRIPLE})

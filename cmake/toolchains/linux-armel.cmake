@@ -1,0 +1,9 @@
+# 32-bit ARM Linux with software floating point (Debian armel: ARMv5TE and later): the older ARM
+# boards and routers, and any ARM processor since.
+set(CMAKE_SYSTEM_PROCESSOR armv5tel)
+set(TARVELIN_TRIPLE arm-linux-gnueabi)
+set(TARVELIN_QEMU arm)
+set(TARVELIN_DEBIAN_ARCHITECTURE armel)
+set(CMAKE_C_FLAGS_INIT -march=armv5te)
+set(CMAKE_CXX_FLAGS_INIT -march=armv5te)
+include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

@@ -1,0 +1,6 @@
+# 32-bit little-endian MIPS Linux (Debian mipsel: MIPS32 release 2): routers and embedded boards.
+set(CMAKE_SYSTEM_PROCESSOR mips)
+set(TARVELIN_TRIPLE mipsel-linux-gnu)
+set(TARVELIN_QEMU mipsel)
+set(TARVELIN_DEBIAN_ARCHITECTURE mipsel)
+include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

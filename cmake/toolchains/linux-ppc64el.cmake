@@ -1,0 +1,7 @@
+# 64-bit little-endian POWER Linux (Debian ppc64el, RPM ppc64le: POWER8 and later).
+set(CMAKE_SYSTEM_PROCESSOR ppc64le)
+set(TARVELIN_TRIPLE powerpc64le-linux-gnu)
+set(TARVELIN_QEMU ppc64le)
+set(TARVELIN_DEBIAN_ARCHITECTURE ppc64el)
+set(TARVELIN_RPM_ARCHITECTURE ppc64le)
+include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)
