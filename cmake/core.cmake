@@ -64,7 +64,9 @@ endif()
 if(TARVELIN_HOSTED AND NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ)
   set(TARVELIN_LINK_TIME_OPTIMISATION -flto=auto)
   target_compile_options(tarvelin_core PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
-  target_link_options(tarvelin_core INTERFACE ${TARVELIN_LINK_TIME_OPTIMISATION})
+  # (A toolchain file adds what its linker needs to know for that.)
+  target_link_options(tarvelin_core INTERFACE ${TARVELIN_LINK_TIME_OPTIMISATION}
+    ${TARVELIN_LINK_TIME_OPTIMISATION_LINK_OPTIONS})
 endif()
 
 # The core with exceptions, for the tests that end a run by unwinding where the process would

@@ -7,3 +7,6 @@ set(TARVELIN_DEBIAN_ARCHITECTURE armel)
 set(CMAKE_C_FLAGS_INIT -march=armv5te)
 set(CMAKE_CXX_FLAGS_INIT -march=armv5te)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)
+# ARMv5 has no atomic instructions: the C++ library's atomic operations, which the test programs
+# use, are calls into libatomic (the program itself needs none, and --as-needed leaves it out).
+set(CMAKE_CXX_STANDARD_LIBRARIES_INIT -latomic)

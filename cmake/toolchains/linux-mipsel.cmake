@@ -3,4 +3,6 @@ set(CMAKE_SYSTEM_PROCESSOR mips)
 set(TARVELIN_TRIPLE mipsel-linux-gnu)
 set(TARVELIN_QEMU mipsel)
 set(TARVELIN_DEBIAN_ARCHITECTURE mipsel)
+# lld refuses the absolute relocations in the C library's and libgcc's objects.
+set(TARVELIN_LINKS_WITH_GNU_LD ON)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

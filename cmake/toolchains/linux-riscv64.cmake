@@ -3,4 +3,9 @@ set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(TARVELIN_TRIPLE riscv64-linux-gnu)
 set(TARVELIN_QEMU riscv64)
 set(TARVELIN_DEBIAN_ARCHITECTURE riscv64)
+# The C library's start-up files are linked with relaxation, which lld learns after LLVM 14.
+set(TARVELIN_LINKS_WITH_GNU_LD ON)
+# The plugin's code generation for the link-time-optimised core takes the machine's ABI from the
+# link, not from the objects.
+set(TARVELIN_LINK_TIME_OPTIMISATION_LINK_OPTIONS -Wl,-plugin-opt=-target-abi=lp64d)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

@@ -22,13 +22,17 @@ foreach(tool AR RANLIB STRIP OBJCOPY OBJDUMP READELF NM)
   string(TOLOWER ${tool} name)
   set(CMAKE_${tool} /usr/bin/${TARVELIN_TRIPLE}-${name})
 endforeach()
-# clang would otherwise take the first ld on the PATH, which knows amd64 alone. lld links every
-# machine here but s390x, which it learns after LLVM 14, and does the link-time optimisation
-# itself (GNU ld with clang's plugin fails on ARM: "Number of symbols in input file has
-# increased"); s390x takes its own GNU ld from binutils-s390x-linux-gnu. clang also links libm
-# into every C++ program, and the program needs the C library alone: a library the program calls
-# nothing from is left out.
-if(NOT DEFINED TARVELIN_LINKER_OPTION)
+# clang would otherwise take the first ld on the PATH, which knows amd64 alone. lld links a
+# machine where it can, and does the link-time optimisation itself (GNU ld with clang's plugin
+# fails on ARM: "Number of symbols in input file has increased"); a machine that sets
+# TARVELIN_LINKS_WITH_GNU_LD takes its own GNU ld from binutils-TRIPLE, which reads the core's
+# link-time-optimised objects through clang's plugin (from llvm), handed it on every link the
+# core is in. clang also links libm into every C++ program, and the program needs the C library
+# alone: a library the program calls nothing from is left out.
+if(TARVELIN_LINKS_WITH_GNU_LD)
+  tarvelin_needs(llvm FILE "/usr/lib/llvm-*/lib/LLVMgold.so")
+  set(TARVELIN_LINKER_OPTION --ld-path=/usr/bin/${TARVELIN_TRIPLE}-ld)
+else()
   tarvelin_needs(lld PROGRAM ld.lld)
   set(TARVELIN_LINKER_OPTION -fuse-ld=lld)
 endif()
