@@ -8,8 +8,9 @@
 # when it makes the zips, it gives their settings.
 get_property(role GLOBAL PROPERTY CMAKE_ROLE)
 if(role STREQUAL "CPACK")
-  # Each machine's component in a zip of its own, under a folder of the zip's name, and none of
-  # the Debian package's steps; the archive is sorted and normalised afterwards like every other.
+  # Each machine's component in a zip of its own (its members installed under a folder of the
+  # zip's name), and none of the Debian package's steps; the archive is sorted and normalised
+  # afterwards like every other.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TARVELIN_BUILD_DIR};tarvelin;ALL;/")
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL)
@@ -30,6 +31,7 @@ endif()
 tarvelin_machines(windows_machines KIND windows)
 foreach(machine IN LISTS windows_machines)
   tarvelin_machine(${machine} windows)
+  set(zip_name tarvelin-${PROJECT_VERSION}-windows-${windows_windows_architecture})
   # Pairs of the file and its name in the zip; the programs for other machines when they are
   # built.
   set(zip_members
@@ -48,12 +50,11 @@ foreach(machine IN LISTS windows_machines)
   set(manifest)
   while(zip_members)
     list(POP_FRONT zip_members file name)
-    install(FILES ${file} DESTINATION . RENAME ${name} COMPONENT ${machine} EXCLUDE_FROM_ALL)
+    install(FILES ${file} DESTINATION ${zip_name} RENAME ${name} COMPONENT ${machine} EXCLUDE_FROM_ALL)
     string(APPEND manifest "${name}\t${file}\n")
   endwhile()
   file(WRITE ${windows_folder}/zip_members.txt "${manifest}")
-  list(APPEND CPACK_TARVELIN_WINDOWS_ZIPS
-    "${machine}=tarvelin-${PROJECT_VERSION}-windows-${windows_windows_architecture}")
+  list(APPEND CPACK_TARVELIN_WINDOWS_ZIPS "${machine}=${zip_name}")
 endforeach()
 if(windows_machines)
   list(APPEND CPACK_GENERATOR ZIP)

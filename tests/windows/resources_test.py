@@ -10,6 +10,8 @@ import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
+from pe_image import RESOURCES, Image
+
 RT_VERSION = 16
 RT_MANIFEST = 24
 VERSION_INFO = 1
@@ -27,28 +29,16 @@ SUPPORTED_OS = [
 ]
 
 
-class Image:
-    """A PE32+ image's sections and its resource directory."""
+class Resources:
+    """A Windows image's resource directory."""
 
-    def __init__(self, data):
-        self.data = data
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise ValueError("not a PE image")
-        sections, optional_size = struct.unpack_from("<H12xH", data, pe + 6)
-        optional = pe + 24
-        if struct.unpack_from("<H", data, optional)[0] != 0x20B:
-            raise ValueError("not a PE32+ image")
-        # The resource table is the third data directory, after the export and import tables.
-        self.resource_rva = struct.unpack_from("<I", data, optional + 112 + 2 * 8)[0]
-        table = optional + optional_size
-        self.sections = [struct.unpack_from("<8xIIII", data, table + 40 * n) for n in range(sections)]
+    def __init__(self, image):
+        self.image = image
+        self.data = image.data
+        self.resource_rva = image.directory(RESOURCES)[0]
 
     def offset(self, rva):
-        for virtual_size, address, raw_size, raw_offset in self.sections:
-            if address <= rva < address + max(virtual_size, raw_size):
-                return raw_offset + rva - address
-        raise ValueError(f"RVA {rva:#x} lies in no section")
+        return self.image.offset(rva)
 
     def entries(self, directory):
         """{id: offset of the entry's target, relative to the resource directory's start}."""
@@ -137,7 +127,7 @@ def main():
     program, source, version = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
     license_text = (source / "LICENSE").read_text()
     copyright_line = re.search(r"^Copyright .*$", license_text, re.MULTILINE).group(0)
-    image = Image(program.read_bytes())
+    image = Resources(Image(program.read_bytes()))
     results = [("version resource", version_problems(image.resource(RT_VERSION, VERSION_INFO), version, copyright_line)),
                ("application manifest", manifest_problems(image.resource(RT_MANIFEST, PROCESS_MANIFEST)))]
     failed = 0

@@ -24,6 +24,7 @@ sys.path.insert(0, str(HERE.parent / "end_to_end"))
 from cases import (CASES, COMMAND_TAIL, NOTHING, SINGLE_COUNT, TOO_MANY, WINDOWS_DIFFERENCES, Golden,  # noqa: E402
                    Routes, case, overflow)
 from run_cases import check, print_results  # noqa: E402
+from pe_image import Image  # noqa: E402
 
 SKIPPED = 77  # what CTest is told to count as a skipped test
 STAND_IN = b"\xfe"  # what the program makes of a character code page 437 lacks
@@ -237,16 +238,18 @@ def break_key(wine, launcher, program, scratch, event):
 
 def write_requests(wine, program, scratch):
     """Each line is two WriteFile calls, and the program calls nothing else that writes. Wine's
-    relay trace names every call the program makes into kernel32, with the program's own return
-    address (its image starts at 0x140000000)."""
+    relay trace names every call made into kernel32, with its return address: the program's own
+    calls return into its image (where its headers place it)."""
     lines = 3
     output = scratch / "relay.out"
     with open(output, "wb") as stdout:
         done = wine.run(program, "wan", str(lines - 1), debug="+relay", stdout=stdout)
     problems = check(dataclasses.replace(CASES[0], stdout=Routes(lines - 1, b"WAN")), output.read_bytes(),
                      done.returncode, b"")
-    calls = re.findall(rb"Call KERNEL32\.(\w+)\(.*\) ret=(14[0-9a-f]{7})\b", done.stderr)
-    writes = [name.decode() for name, _ in calls if WRITE_LIKE.search(name.decode())]
+    image = Image(Path(program).read_bytes())
+    calls = re.findall(rb"Call KERNEL32\.(\w+)\(.*\) ret=([0-9a-f]+)\b", done.stderr)
+    writes = [name.decode() for name, address in calls if WRITE_LIKE.search(name.decode())
+              and image.image_base <= int(address, 16) < image.image_base + image.size_of_image]
     if writes != ["WriteFile"] * (2 * lines):
         problems.append(f"write calls {writes!r}, want WriteFile {2 * lines} times")
     return problems
