@@ -160,7 +160,7 @@ static_pieces() {
     /^LOAD \// && $2 ~ /\.o$/ { print $2 }
     /^ *VMA +LMA +Size +Align +Out +In +Symbol/ { lld = 1; next }
     lld && $5 ~ /^\// { sub(/:?\(.*/, "", $5); print $5 }' "$1" | grep -v "^$build/" |
-    grep -vE '\.(ltrans[0-9]*\.ltrans|debug\.temp)\.o$' | sort -u
+    grep -vE '(\.(ltrans[0-9]*\.ltrans|debug\.temp)|/lto-llvm-[0-9a-f]+)\.o$' | sort -u
 
 }
 check_static_pieces() {
