@@ -60,7 +60,8 @@ WINDOWS_CASES = [
     # its slow reader, as on a blocking pipe, instead of calling the disk full.
     ("tarvelin", case("non-blocking pipe with a slow reader", [], Golden("default.out"), output="nowait")),
     # Wine takes nothing from a no-wait write larger than the pipe's free room, even when the pipe
-    # is empty: a line longer than the buffer goes in smaller pieces, in order.
+    # is empty (real Windows takes part of it): a line longer than the buffer goes in smaller
+    # pieces, in order. The reader never waits in ReadFile, whose waiting read Wine counts as room.
     ("tarvelin wan 2", case("non-blocking pipe of 1 byte", [], Routes(2, b"WAN"), output="nowait 1")),
     ("tarvelin " + "n" * 600 + " 2", case("non-blocking pipe of 512 bytes, longer lines", [], Routes(2, b"N" * 600),
                                          output="nowait 512")),
