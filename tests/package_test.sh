@@ -11,7 +11,8 @@
 #   -EvIL +pedantic finds no tag at all in it, with no override;
 # - the source tarball holds exactly the files git tracks;
 # - the RPM, where the build makes one, is named for its architecture, needs the C library alone,
-#   holds the program, which writes the golden output, and rpmlint finds nothing in it but the
+#   holds the program, which writes the golden output, and the licence text as its one %license
+#   file, /usr/share/licenses/tarvelin/LICENSE, and rpmlint finds nothing in it but the
 #   missing signature (packages are not signed here);
 # - as root, the release check: apt installs the package, the installed program writes the
 #   golden output, `man` renders the page without a groff warning, apt purges it and nothing of
@@ -231,6 +232,9 @@ for rpm in "$packages"/*.rpm; do
   cmp "$golden" <("${emulator[@]}" "$work/rpm/usr/bin/tarvelin")
   needs_libc_alone "$work/rpm/usr/bin/tarvelin"
   [ -e "$work/rpm/usr/share/man/man1/tarvelin.1.bz2" ] || fail "the RPM lacks its manual page"
+  licences=$(rpm -qp --licensefiles "$rpm")
+  [ "$licences" = /usr/share/licenses/tarvelin/LICENSE ] || fail "the RPM's %license files are: ${licences:-none}"
+  cmp "$root/LICENSE" "$work/rpm/usr/share/licenses/tarvelin/LICENSE" || fail "the RPM's licence text is not LICENSE"
   # Debian's rpmlint (2.4) lists no licence as valid, where the RPM distributions' own settings
   # list theirs, MIT among them; and it compares each program's name with the section numbers of
   # the manual pages, so that every program lacks one. The first is given the distributions'
