@@ -11,7 +11,8 @@
 #   -EvIL +pedantic finds no tag at all in it, with no override;
 # - the source tarball holds exactly the files git tracks;
 # - the RPM, where the build makes one, is named for its architecture, needs the C library alone,
-#   holds the program, which writes the golden output, and rpmlint finds nothing in it but the
+#   holds the program, which writes the golden output, and the licence text as its one %license
+#   file, /usr/share/licenses/tarvelin/LICENSE, and rpmlint finds nothing in it but the
 #   missing signature (packages are not signed here);
 # - as root, the release check: apt installs the package, the installed program writes the
 #   golden output, `man` renders the page without a groff warning, apt purges it and nothing of
@@ -60,6 +61,21 @@ if [ -e "$build/TARVELIN.COM" ] && [ ! -e "$work/installed/share/tarvelin/TARVEL
   fail "cmake --install left out share/tarvelin/TARVELIN.COM"
 fi
 cmp "$golden" <("${emulator[@]}" "$work/installed/bin/tarvelin")
+# The README's armhf row names the boards that the program's processor allows: the ARMv6 Pis (1,
+# Zero, Zero W) only where the whole program is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and later.
+if [ "$architecture" = armhf ]; then
+  attributes=$(readelf -A "$work/installed/bin/tarvelin")
+  cpu=$(sed -n 's/^ *Tag_CPU_arch: //p' <<<"$attributes")
+  row=$(grep -F "_armhf.deb" "$root/README.md" | head -n 1)
+  case $cpu in
+    v6 | v6KZ) grep -q "Thumb-2" <<<"$attributes" && fail "the armhf program is $cpu but holds Thumb-2 code"
+               grep -q "Pi 1" <<<"$row" || fail "the armhf program runs on ARMv6, and the README's row does not say so" ;;
+    v7) grep -q "ARMv7 or later" <<<"$row" && grep -q "not the ARMv6 Pi 1, Zero and Zero W" <<<"$row" &&
+          ! grep -q "any Pi" <<<"$row" ||
+          fail "the armhf program needs ARMv7 ($cpu), and the README's row says: $row" ;;
+    *) fail "the armhf program is for $cpu" ;;
+  esac
+fi
 
 # The packages, twice. Archive writers record the owner of the staged files, so the packages are
 # made as root, or under fakeroot for everyone else.
@@ -232,6 +248,9 @@ for rpm in "$packages"/*.rpm; do
   cmp "$golden" <("${emulator[@]}" "$work/rpm/usr/bin/tarvelin")
   needs_libc_alone "$work/rpm/usr/bin/tarvelin"
   [ -e "$work/rpm/usr/share/man/man1/tarvelin.1.bz2" ] || fail "the RPM lacks its manual page"
+  licences=$(rpm -qp --licensefiles "$rpm")
+  [ "$licences" = /usr/share/licenses/tarvelin/LICENSE ] || fail "the RPM's %license files are: ${licences:-none}"
+  cmp "$root/LICENSE" "$work/rpm/usr/share/licenses/tarvelin/LICENSE" || fail "the RPM's licence text is not LICENSE"
   # Debian's rpmlint (2.4) lists no licence as valid, where the RPM distributions' own settings
   # list theirs, MIT among them; and it compares each program's name with the section numbers of
   # the manual pages, so that every program lacks one. The first is given the distributions'

@@ -72,7 +72,17 @@ const LocaleRow kLocaleRows[] = {
     {"C", {{"LANG", "C"}}, false},
     {"LC_ALL before LC_CTYPE and LANG", {{"LANG", "C.UTF-8"}, {"LC_CTYPE", "C.UTF-8"}, {"LC_ALL", "C"}}, false},
     {"LC_CTYPE before LANG", {{"LANG", "C.UTF-8"}, {"LC_CTYPE", "POSIX"}}, false},
-    {"a locale that is not installed is the C locale", {{"LANG", "xx_YY.UTF-8"}}, false},
+    // A locale the C library cannot load is decided by its name: the codeset UTF-8 in any case.
+    {"a UTF-8 locale that is not installed", {{"LANG", "xx_YY.UTF-8"}}, true},
+    {"a locale not installed named utf8 in lower case", {{"LC_ALL", "c.utf8"}}, true},
+    {"a codeset spelled in mixed case", {{"LC_CTYPE", "xx_YY.Utf-8@euro"}}, true},
+    {"a locale not installed with another codeset", {{"LANG", "xx_YY.ISO-8859-1"}}, false},
+    {"a locale not installed without a codeset", {{"LANG", "xx_YY"}}, false},
+    {"a codeset that only starts like UTF-8", {{"LANG", "xx_YY.UTF-80"}}, false},
+    {"a modifier is no codeset", {{"LANG", "xx_YY@UTF-8"}}, false},
+    {"the name of LC_ALL before LC_CTYPE", {{"LC_ALL", "xx_YY.ISO-8859-1"}, {"LC_CTYPE", "C.UTF-8"}}, false},
+    {"the name of LC_CTYPE before LANG", {{"LC_CTYPE", "xx_YY.utf8"}, {"LANG", "C"}}, true},
+    {"an empty variable counts as unset", {{"LC_ALL", ""}, {"LC_CTYPE", ""}, {"LANG", "xx_YY.UTF-8"}}, true},
 };
 
 TEST(PosixArguments, WhichLocalesReadUtf8) {

@@ -168,7 +168,8 @@ struct Screen {
     std::uint8_t column;
 };
 
-struct Registers {
+// The registers that a video BIOS service (int 10h) takes and gives back.
+struct VideoRegisters {
     std::uint16_t ax;
     std::uint16_t bx;
     std::uint16_t cx;
@@ -177,7 +178,7 @@ struct Registers {
 
 // The BIOS video services. Some BIOSes change registers that a service does not return (AX after
 // reading the cursor, BP when scrolling), so every register is taken as changed.
-Registers VideoService(Registers r) {
+VideoRegisters VideoService(VideoRegisters r) {
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
                  :
@@ -186,7 +187,7 @@ Registers VideoService(Registers r) {
 }
 
 Screen CurrentScreen() {
-    const Registers mode = VideoService({0x0F00, 0, 0, 0});
+    const VideoRegisters mode = VideoService({0x0F00, 0, 0, 0});
     Screen screen{};
     screen.page = static_cast<std::uint8_t>(mode.bx >> 8);
     screen.segment = (mode.ax & 0xFF) == kMonochromeMode ? kMonochromeSegment : kColourSegment;
@@ -194,7 +195,7 @@ Screen CurrentScreen() {
     screen.pageOffset = PeekWord(kBiosDataSegment, kBiosPageOffset);
     const std::uint8_t lastRow = static_cast<std::uint8_t>(PeekWord(kBiosDataSegment, kBiosLastRow));
     screen.rows = lastRow == 0 ? 25 : static_cast<std::uint8_t>(lastRow + 1);  // the oldest adapters keep no row count
-    const Registers cursor = VideoService({0x0300, static_cast<std::uint16_t>(screen.page * 256U), 0, 0});
+    const VideoRegisters cursor = VideoService({0x0300, static_cast<std::uint16_t>(screen.page * 256U), 0, 0});
     screen.row = static_cast<std::uint8_t>(cursor.dx >> 8);
     screen.column = static_cast<std::uint8_t>(cursor.dx);
     return screen;

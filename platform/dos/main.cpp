@@ -19,7 +19,12 @@ constinit tarvelin::CommandTailRoom<sizeof programSegmentPrefix.tail> tail;
 void TarvelinDosMain() {
     platform::dos::HookCriticalErrors();
     platform::HoldOffBreak();
-    for (std::uint8_t i = 0; i < programSegmentPrefix.tailLength && tail.Append(programSegmentPrefix.tail[i]); ++i) {
+    // The count may say more than the field holds (a hand-made EXEC can give any byte): no byte
+    // beyond the field's 127 is read, whatever the count says.
+    const std::uint8_t count = programSegmentPrefix.tailLength < sizeof programSegmentPrefix.tail
+                                   ? programSegmentPrefix.tailLength
+                                   : static_cast<std::uint8_t>(sizeof programSegmentPrefix.tail);
+    for (std::uint8_t i = 0; i < count && tail.Append(programSegmentPrefix.tail[i]); ++i) {
     }
     platform::EndProcess(tarvelin::RunProgram(tail));
 }

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <langinfo.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@
 namespace platform {
 namespace {
 
-int ErrorNumberForWrite(int error) {
+int RefusalForWriteError(int error) {
     switch (error) {
         case EBADF: return kInvalidHandle;
         case EACCES:
@@ -62,7 +63,7 @@ int WriteRemainder(const unsigned char* bytes, std::size_t count, ssize_t n) {
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             WaitUntilWritable();
         } else if (errno != EINTR) {
-            return ErrorNumberForWrite(errno);
+            return RefusalForWriteError(errno);
         }
         n = write(STDOUT_FILENO, bytes + written, count - written);
     }
@@ -96,15 +97,64 @@ bool SameText(const char* a, const char* b) {
     return false;
 }
 
+// ASCII letters alike in either case; `lower` is lower case.
+bool SameLetters(const char* text, const char* end, const char* lower) {
+    constexpr char kCaseBit = 0x20;
+    for (; text != end; ++text, ++lower) {
+        const char c = (*text >= 'A' && *text <= 'Z') ? static_cast<char>(*text | kCaseBit) : *text;
+        if (c != *lower) {
+            return false;
+        }
+    }
+    return *lower == '\0';
+}
+
+// The name of the locale that LC_CTYPE takes, as POSIX ranks the variables: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty; null when none is.
+const char* CharacterTypeLocaleName() {
+    static constexpr const char* kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char* variable : kVariables) {
+        const char* name = std::getenv(variable);
+        if (name != nullptr && *name != '\0') {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a locale name's codeset, the part between "." and an "@modifier" or the end
+// (language[_territory][.codeset][@modifier]), is UTF-8, spelled "UTF-8" or "utf8" in any case.
+bool NamesUtf8Codeset(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    const char* codeset = name;
+    while (*codeset != '\0' && *codeset != '.') {
+        ++codeset;
+    }
+    if (*codeset == '\0') {
+        return false;
+    }
+    ++codeset;
+    const char* end = codeset;
+    while (*end != '\0' && *end != '@') {
+        ++end;
+    }
+    return SameLetters(codeset, end, "utf-8") || SameLetters(codeset, end, "utf8");
+}
+
 // Whether the locale's character set is UTF-8, asked at most once and only for an argument
 // beyond ASCII, which reads the same in every character set: loading the locale costs about
-// 60,000 instructions, as much as a third of a whole run.
+// 60,000 instructions, as much as a third of a whole run. When the C library cannot load the
+// locale (it is not installed, its name is spelled in a way the C library does not know, or the
+// memory for it was refused), the locale's name decides: its codeset says UTF-8 or it does not.
+// So a refused memory request never changes what the run writes.
 class Locale {
 public:
     bool IsUtf8() {
         if (!asked_) {
-            (void)std::setlocale(LC_CTYPE, "");
-            utf8_ = SameText(nl_langinfo(CODESET), "UTF-8");
+            utf8_ = std::setlocale(LC_CTYPE, "") != nullptr ? SameText(nl_langinfo(CODESET), "UTF-8")
+                                                             : NamesUtf8Codeset(CharacterTypeLocaleName());
             asked_ = true;
         }
         return utf8_;
@@ -161,7 +211,7 @@ Decoded DecodeUtf8(const unsigned char* c) {
     return {0, 0};
 }
 
-bool IsUtf8(const unsigned char* argument) {
+bool IsValidUtf8(const unsigned char* argument) {
     while (*argument != 0) {
         const int length = DecodeUtf8(argument).length;
         if (length == 0) {
@@ -202,7 +252,7 @@ void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail) {
         if (i > 1 && !tail.Append(tarvelin::kBlank)) {
             return;
         }
-        const bool characters = HoldsNonAscii(argument) && locale.IsUtf8() && IsUtf8(argument);
+        const bool characters = HoldsNonAscii(argument) && locale.IsUtf8() && IsValidUtf8(argument);
         if (!(characters ? HandOverCharacters(argument, tail) : HandOverBytes(argument, tail))) {
             return;
         }

@@ -40,22 +40,32 @@ void ReportOnStandardError(const unsigned char* bytes, std::size_t count) {
 
 // One request as the run sees it; WriteFile may take fewer bytes than asked (a pipe in message
 // mode, a device), so it goes on with the rest until all are written or Windows refuses. A pipe
-// in PIPE_NOWAIT mode takes nothing, and says it succeeded, while it is full: the reader will
-// make room, so the write waits for it as a blocking pipe would. Only a file or a device that
-// takes nothing is full.
+// in PIPE_NOWAIT mode takes nothing, and says it succeeded, when the piece offered does not fit
+// its free room (under Wine even when the piece is larger than the whole buffer, into an empty
+// pipe): a smaller piece is offered then, halving down to one byte, and only when one byte does
+// not fit is the pipe full; the reader will make room, so the write waits for it as a blocking
+// pipe would, then offers the whole rest again. The pieces go in order, so the bytes arrive
+// exactly. Only a file or a device that takes nothing is full.
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     std::size_t done = 0;
+    std::size_t piece = count;
     while (done < count) {
+        const std::size_t offered = piece < count - done ? piece : count - done;
         DWORD written = 0;
-        if (WriteFile(output, bytes + done, static_cast<DWORD>(count - done), &written, nullptr) == FALSE) {
+        if (WriteFile(output, bytes + done, static_cast<DWORD>(offered), &written, nullptr) == FALSE) {
             return windows::RefusalForWindowsError(GetLastError());
         }
         if (written == 0) {
             if (GetFileType(output) != FILE_TYPE_PIPE) {
                 return kDiskFull;
             }
+            if (offered > 1) {
+                piece = offered / 2;
+                continue;
+            }
             Sleep(kFullPipePause);
+            piece = count;
         }
         done += written;
     }

@@ -44,16 +44,7 @@ void* memset(void* to, int value, std::size_t count) {
     return to;
 }
 
-int memcmp(const void* a, const void* b, std::size_t count) {
-    const auto* x = static_cast<const unsigned char*>(a);
-    const auto* y = static_cast<const unsigned char*>(b);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (x[i] != y[i]) {
-            return x[i] < y[i] ? -1 : 1;
-        }
-    }
-    return 0;
-}
+// memcmp is platform/compare_memory.cpp's, shared with the other program without a C runtime.
 }
 
 namespace platform {

@@ -8,7 +8,8 @@ foreach(program TESTCORE DIFFCORE)
   target_link_libraries(${program} PRIVATE dos_layer tarvelin_core)
 endforeach()
 foreach(helper SCREEN:screen VECTOR:vector CPUTYPE:cpu_type BREAKON:break_on CONTROL:control LOADER:loader
-               CRITICAL:critical PAINT:paint CELLS:cells QUIT:quit_qemu CONMODE:console_mode)
+               CRITICAL:critical PAINT:paint CELLS:cells QUIT:quit_qemu CONMODE:console_mode
+               TAILEXEC:tail_exec)
   string(REPLACE ":" ";" helper ${helper})
   list(POP_FRONT helper program source)
   tarvelin_dos_program(${program} ${tests}/${source}.S)

@@ -14,7 +14,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from cases import CASES, HEADER_LINE, SINGLE_COUNT, overflow  # noqa: E402
+from cases import CASES, HEADER_LINE, SINGLE_COUNT, Routes, case, overflow  # noqa: E402
 from run_cases import check, print_results  # noqa: E402
 
 # A DOS command tail holds at most 126 characters after the program name's blank.
@@ -23,6 +23,10 @@ MAX_TAIL = 126
 UNSAFE = set(b"<>|%\"\x00\r\n\x1a")
 SCREEN_ROWS_TO_CHECK = 25
 SKIPPED = 77  # what CTest is told to count as a skipped test
+# Tail counts beyond the field's 127 bytes that TAILEXEC.COM hands over with the tail " WAN 2"
+# and blanks: the run reads the field alone.
+TAIL_COUNTS = (b"80", b"C8", b"FF")
+case_of_tail = case("hand-made tail count", [], Routes(2, b"WAN"))
 
 
 def fits_dos(case):
@@ -76,6 +80,9 @@ def batch_for(cases):
     # Too little memory: LOADFIX holds all but about 60 KiB of conventional memory, so the block
     # cannot grow to what the program needs. (LOADFIX adds lines of its own and keeps no status.)
     lines += [b"LOADFIX -570 TARVELIN > O\\SMALL.OUT"]
+    # A hand-made EXEC whose tail count says more than the 127-byte field holds.
+    for count in TAIL_COUNTS:
+        lines += [b"TAILEXEC %s > O\\T%s.OUT" % (count, count)] + status_capture(b"O\\T" + count)
     # An old DOS: the start-up check refuses before the run begins.
     lines += [b"VER SET 1 0", b"TARVELIN > O\\OLDDOS.OUT"]
     lines += status_capture(b"O\\OLDDOS") + [b"VER SET 5 0"]
@@ -131,7 +138,7 @@ def main():
         (folder / "O").mkdir(parents=True)
         drive_d.mkdir()
         (drive_d / "EXIST.TXT").write_bytes(b"kept\r\n")
-        for program in ("TARVELIN.COM", "TESTCORE.COM", "SCREEN.COM", "VECTOR.COM"):
+        for program in ("TARVELIN.COM", "TESTCORE.COM", "SCREEN.COM", "VECTOR.COM", "TAILEXEC.COM"):
             shutil.copy(Path(options.build) / program, folder / program)
         (folder / "RUN.BAT").write_bytes(batch_for(cases))
         config = Path(scratch) / "dosbox.conf"
@@ -174,6 +181,11 @@ def main():
         at = small.find(b"Program too big")
         results.append(("too little memory refused", [] if at >= 0 and small[at + 15:at + 17] != b"\r\n"
                                                   and b"Creating" not in small else [f"printed {small!r}"]))
+        for count in TAIL_COUNTS:
+            name = f"T{count.decode()}"
+            stdout = (out / f"{name}.OUT").read_bytes() if (out / f"{name}.OUT").exists() else b""
+            results.append((f"tail count {count.decode()}h reads no further than the field",
+                            check(case_of_tail, stdout, read_status(out / f"{name}.ST"), b"")))
         old = (out / "OLDDOS.OUT").read_bytes() if (out / "OLDDOS.OUT").exists() else None
         results.append(("old DOS refused", [] if old == b"No DOS 2.0+" and read_status(out / "OLDDOS.ST") == 0
                                             else [f"printed {old!r}, status {read_status(out / 'OLDDOS.ST')}"]))

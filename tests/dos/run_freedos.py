@@ -691,6 +691,29 @@ def memory_tests(run, pool, scratch):
     yield "too little memory: Program too big, status 2", problems
 
 
+# ----- a hand-made tail --------------------------------------------------------------------------
+
+TAIL_COUNTS = ("80", "C8", "FF")  # beyond the field's 127 bytes, with " WAN 2" and blanks in it
+
+
+def tail_boot():
+    batch = []
+    for count in TAIL_COUNTS:
+        batch += [b"TAILEXEC %s > O\\T%s.OUT" % (count.encode(), count.encode()),
+                  b"ECHO %%ERRORLEVEL%% > O\\T%s.ST" % count.encode()]
+    return Boot("tail", batch, programs=("TARVELIN.COM", "TAILEXEC.COM"))
+
+
+def tail_tests(run, pool, scratch):
+    session = run(tail_boot())
+    for count in TAIL_COUNTS:
+        problems = unfinished(session)
+        if not problems:
+            problems += [f"output {p}" for p in differ(session.output(f"T{count}.OUT"), expected_bytes(Routes(2, b"WAN")))]
+            if session.status(f"T{count}") != 0:
+                problems.append(f"ERRORLEVEL {session.status(f'T{count}')}, want 0")
+        yield f"tail count {count}h reads no further than the field", problems
+
 
 # ----- the FreeDOS package -------------------------------------------------------------------------
 
@@ -757,7 +780,7 @@ def main():
         return SKIPPED
     build = Path(options.build).resolve()
     groups = {"case table": table_tests, "refusals": refusal_tests, "break keys": break_tests,
-              "memory": memory_tests,
+              "memory": memory_tests, "tail": tail_tests,
               "package": lambda run, pool, scratch: package_tests(run, pool, scratch, options.cpack,
                                                                   build / "CPackConfig.cmake")}
     notes, results = [], []

@@ -69,14 +69,16 @@ class Case:
     # "readonly" (a file opened for reading only), "head" (the reader leaves after 3 lines),
     # "interrupted" (SIGINT while the run waits for its reader), "epipe" (the reader leaves
     # while SIGPIPE is ignored), "filelimit" (a new file under a file-size limit of
-    # FILE_LIMIT bytes, as after `ulimit -f 1`)
+    # FILE_LIMIT bytes, as after `ulimit -f 1`), "reportgone" (into /dev/null, with standard
+    # error a pipe whose reader has already left)
     output: str = "pipe"
     # The most data memory the process may have, in bytes (RLIMIT_DATA), 0 for no limit.
     data_limit: int = 0
-    # The POSIX program's locale (LC_ALL). In the C locale the arguments are the program's own
-    # bytes, code page 437, as every other system's runner hands them over; only the POSIX runner
-    # runs the cases of another locale.
-    locale: str = "C"
+    # The POSIX program's locale: LC_ALL's value, or a tuple of (variable, value) pairs, the
+    # locale variables of the run, all others unset. In the C locale the arguments are the
+    # program's own bytes, code page 437, as every other system's runner hands them over; only the
+    # POSIX runner runs the cases of another locale.
+    locale: object = "C"
 
 
 def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0, locale="C"):
@@ -137,6 +139,16 @@ CASES = [
     case("overlong and surrogate forms are no UTF-8", [b"\xc0\xafx\xed\xa0\x80", "1"],
          Routes(1, b"\xc0\xafX\xed\xa0\x80"), locale=UTF8),
     case("UTF-8 bytes pass as they are in another locale", [utf8("\u00c4rm"), "2"], Routes(2, b"\xc3\x8eRM")),
+    # A locale the C library cannot load is decided by its name, the first of LC_ALL, LC_CTYPE and
+    # LANG that is set: UTF-8 when its codeset says so, in any case; so is one whose memory was
+    # refused.
+    case("UTF-8 locale that is not installed", [utf8("\u00c4rm"), "2"], Routes(2, b"\x8eRM"),
+         locale=(("LANG", "en_US.UTF-8"),)),
+    case("UTF-8 locale named in lower case", [utf8("\u00c4rm"), "2"], Routes(2, b"\x8eRM"), locale=(("LC_ALL", "c.utf8"),)),
+    case("locale not installed ranked before LANG", [utf8("\u00c4rm"), "2"], Routes(2, b"\xc3\x8eRM"),
+         locale=(("LC_CTYPE", "xx_YY.ISO-8859-1"), ("LANG", "C.UTF-8"))),
+    case("UTF-8 locale in little memory", [utf8("\u00c4rm"), "1"], Routes(1, b"\x8eRM"), data_limit=200 * 1024,
+         locale=(("LANG", "C.UTF-8"),)),
     # Parameter errors.
     case("three parameters", ["a", "b", "c"], TOO_MANY, status=1),
     case("three numbers are too many first", ["10", "20", "30"], TOO_MANY, status=1),
@@ -171,6 +183,15 @@ CASES = [
     # The tail is measured while it is joined, so a huge argument vector needs no memory for it.
     case("huge command line in little memory", ["m" * 100000] * 10, NOTHING, status=2,
          report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}", data_limit=512 * 1024),
+    # Refused memory is error 7, never a different reading: the longest UTF-8 name for one route.
+    case("longest UTF-8 name in little memory", [utf8("\u00e4" * (MAX - 34)), "1"], NOTHING, status=2,
+         report=f"Error 7 at pgm-ctr: {COMMAND_TAIL}", data_limit=200 * 1024, locale=UTF8),
+    # Memory may run out after the first lines: what was written is an exact prefix of the list,
+    # here the header line (MAX bytes with its line end) and nine route statements. The C locale
+    # is given as a variable, so that only the POSIX runner, which can limit memory, runs it.
+    case("memory runs out after the first lines", ["x" * (MAX - 37), "10"],
+         Beginning(Routes(10, b"X" * (MAX - 37)), MAX + 9 * len(b"ROUTE 10.0.0.1/32 THROUGH=\r\n" + b"X" * (MAX - 37))),
+         status=2, report=f"Error 7 at pgm-ctr: {ROUTE_STATEMENT}", data_limit=256 * 1024, locale=(("LC_ALL", "C"),)),
     # Standard output that refuses the writes.
     case("disk full", [], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HEADER_LINE}", output="devfull"),
     case("standard output closed", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}", output="closed"),
@@ -190,6 +211,9 @@ CASES = [
                                                           b"ROUTE 10.0.0.1/32 THROUGH=LAN",
                                                           b"ROUTE 10.0.0.2/32 THROUGH=LAN")),
          status=2, report=f"Error 75 at pgm-ctr: {ROUTE_STATEMENT}", output="epipe"),
+    # The report is best effort, the status is not: a standard error whose reader has left ends
+    # the run with status 2 all the same, not by SIGPIPE.
+    case("fatal stop with the report's reader gone", ["99999"], NOTHING, status=2, output="reportgone"),
     # The keyboard cannot stop a run.
     case("interrupt during the run", [], Golden("default.out"), output="interrupted"),
 ]

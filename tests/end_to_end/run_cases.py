@@ -34,8 +34,12 @@ def expected_bytes(expect):
 
 
 def environment_of(case):
-    """The environment the case's run gets: ours, with the case's locale in force."""
-    return dict(os.environ, LC_ALL=case.locale)
+    """The environment the case's run gets: ours, with the case's locale in force: LC_ALL, or
+    the case's locale variables alone."""
+    if isinstance(case.locale, str):
+        return dict(os.environ, LC_ALL=case.locale)
+    ours = {name: value for name, value in os.environ.items() if name != "LANG" and not name.startswith("LC_")}
+    return dict(ours, **dict(case.locale))
 
 
 def run_posix(program, case, emulator=()):
@@ -60,6 +64,14 @@ def run_posix(program, case, emulator=()):
             return first, process.wait(timeout=60), error
         if case.output in ("interrupted", "epipe"):
             return run_behind_small_pipe(argv, case.output, environment)
+        if case.output == "reportgone":
+            read_end, write_end = os.pipe()
+            os.close(read_end)
+            with open(os.devnull, "wb") as stdout:
+                done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=write_end, timeout=60,
+                                      env=environment)
+            os.close(write_end)
+            return b"", done.returncode, b""
         target = Path(scratch) / "out"
         target.write_bytes(b"")
         options = {}

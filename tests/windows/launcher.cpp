@@ -2,7 +2,8 @@
 // rebuilt from argv, with quotes added, so every run of the program under test starts here with
 // CreateProcessW and the exact command line of its job. A job is a folder: `command_line` (UTF-8)
 // and `output` (how standard output is set up: the table's kinds, and "nowait", a pipe in
-// PIPE_NOWAIT mode read slowly) go in; `stdout`, `stderr` and `status` come out.
+// PIPE_NOWAIT mode read slowly; "nowait N", one of N bytes whose reader never waits inside
+// ReadFile: it reads what PeekNamedPipe shows) go in; `stdout`, `stderr` and `status` come out.
 //
 //   launcher cases PROGRAM FOLDER     every job FOLDER\000, FOLDER\001, ... with no console
 //   launcher console PROGRAM JOB      JOB inside a new pseudoconsole, through `inside`
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -101,8 +103,8 @@ HANDLE OpenForChild(const std::wstring& path, DWORD access, DWORD disposition) {
 
 // A pipe whose write end the child inherits and whose read end it must not: else the read never
 // sees the end.
-void ChildWritesPipe(HANDLE* read, HANDLE* write) {
-    if (CreatePipe(read, write, nullptr, kSmallPipe) == FALSE) {
+void ChildWritesPipe(HANDLE* read, HANDLE* write, DWORD size = kSmallPipe) {
+    if (CreatePipe(read, write, nullptr, size) == FALSE) {
         Fail("CreatePipe");
     }
     Inheritable(*write);
@@ -178,6 +180,29 @@ std::string ReadSlowly(HANDLE read) {
     return bytes;
 }
 
+// Reads everything without ever waiting inside ReadFile: it takes what the pipe holds and
+// otherwise pauses, so no waiting read lends the writer room beyond the pipe's own buffer (Wine
+// counts one as room). A run that hangs is given up after kRunTimeout, and Finish then fails.
+std::string ReadWithoutWaiting(HANDLE read) {
+    std::string bytes;
+    std::vector<char> buffer;
+    DWORD held = 0;
+    DWORD n = 0;
+    const ULONGLONG start = GetTickCount64();
+    while (GetTickCount64() - start < kRunTimeout && PeekNamedPipe(read, nullptr, 0, nullptr, &held, nullptr) != FALSE) {
+        if (held == 0) {
+            Sleep(1);
+            continue;
+        }
+        buffer.resize(held);
+        if (ReadFile(read, buffer.data(), held, &n, nullptr) == FALSE) {
+            break;
+        }
+        bytes.append(buffer.data(), n);
+    }
+    return bytes;
+}
+
 // A write end that never waits: WriteFile into it, when it is full, succeeds with nothing written.
 void NeverWaits(HANDLE write) {
     DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
@@ -197,9 +222,12 @@ void RunJob(const std::wstring& program, const std::wstring& job) {
     const HANDLE error = OpenForChild(job + L"\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
     HANDLE output = nullptr;
     HANDLE read = nullptr;
-    if (how == "pipe" || how == "head" || how == "nowait") {
-        ChildWritesPipe(&read, &output);
-        if (how == "nowait") {
+    const bool nowait = how.starts_with("nowait");
+    if (how == "pipe" || how == "head" || nowait) {
+        const DWORD size = how.size() > std::strlen("nowait ") ? std::strtoul(how.c_str() + std::strlen("nowait "), nullptr, 10)
+                                                             : kSmallPipe;
+        ChildWritesPipe(&read, &output, size);
+        if (nowait) {
             NeverWaits(output);
         }
     } else if (how == "file") {
@@ -221,6 +249,7 @@ void RunJob(const std::wstring& program, const std::wstring& job) {
     if (read != nullptr) {
         WriteFileText(stdoutPath, how == "head"     ? ReadThreeLines(read)
                                   : how == "nowait" ? ReadSlowly(read)
+                                  : nowait          ? ReadWithoutWaiting(read)
                                                     : ReadToEnd(read));
         CloseHandle(read);
     } else if (how == "closed") {

@@ -60,10 +60,18 @@ WINDOWS_CASES = [
     # A full pipe in PIPE_NOWAIT mode takes nothing and says so with success: the run waits for
     # its slow reader, as on a blocking pipe, instead of calling the disk full.
     ("tarvelin", case("non-blocking pipe with a slow reader", [], Golden("default.out"), output="nowait")),
+    # Wine takes nothing from a no-wait write larger than the pipe's free room, even when the pipe
+    # is empty (real Windows takes part of it): a line longer than the buffer goes in smaller
+    # pieces, in order. The reader never waits in ReadFile, whose waiting read Wine counts as room.
+    ("tarvelin wan 2", case("non-blocking pipe of 1 byte", [], Routes(2, b"WAN"), output="nowait 1")),
+    ("tarvelin " + "n" * 600 + " 2", case("non-blocking pipe of 512 bytes, longer lines", [], Routes(2, b"N" * 600),
+                                         output="nowait 512")),
+    ("tarvelin " + "n" * 4100 + " 2", case("non-blocking pipe of 4,096 bytes, longer lines", [], Routes(2, b"N" * 4100),
+                                          output="nowait 4096")),
 ]
 # Outputs the table names that Windows has no counterpart for here: the keyboard case is left to
-# the console tests, and Windows knows no file-size limit.
-NOT_ON_WINDOWS = ("interrupted", "filelimit")
+# the console tests, Windows knows no file-size limit, and no SIGPIPE for a report whose reader left.
+NOT_ON_WINDOWS = ("interrupted", "filelimit", "reportgone")
 
 
 def windows_path(path):
