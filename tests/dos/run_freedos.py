@@ -33,16 +33,13 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.dont_write_bytecode = True  # the imports below would leave compiled files in the source tree
-sys.path.insert(0, str(HERE))
-sys.path.insert(0, str(HERE.parent / "end_to_end"))
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
 from cases import CASES, ROUTE_STATEMENT, Routes  # noqa: E402
-from run_cases import expected_bytes, print_results  # noqa: E402
-from run_dos_cases import fits_dos  # noqa: E402
-from run_dosbox_x import CONTROL_LINE, CONTROL_LINES, differ  # noqa: E402
+from support import differ, expected_bytes  # noqa: E402
+from support.dos import CONTROL_LINE, CONTROL_LINES, fits_dos  # noqa: E402
 
-SKIPPED = 77  # what CTest is told to count as a skipped test
 QUIT_STATUS = 1  # QEMU's exit status when QUIT.COM wrote 0 to the debug-exit port
 FAST_BOOT_SECONDS = 60
 SLOW_BOOT_SECONDS = 60
@@ -747,14 +744,12 @@ def main():
     parser.add_argument("cpack", help="cpack, which makes the FreeDOS package")
     parser.add_argument("-k", "--only", help="run only the groups whose name matches this regular expression")
     options = parser.parse_args()
-    for tool, package in (("qemu-system-i386", "qemu-system-x86"), ("mcopy", "mtools")):
-        if not shutil.which(tool):
-            print(f"{tool} is not installed (Debian package {package}): the FreeDOS tests are skipped")
-            return SKIPPED
+    missing = support.missing_tool({"qemu-system-i386": "qemu-system-x86", "mcopy": "mtools"})
+    if missing:
+        return support.skip(f"{missing}: the FreeDOS tests are skipped")
     image = Path(options.image)
     if not image.exists():
-        print(f"the FreeDOS floppy {image} is missing: the FreeDOS tests are skipped")
-        return SKIPPED
+        return support.skip(f"the FreeDOS floppy {image} is missing: the FreeDOS tests are skipped")
     build = Path(options.build).resolve()
     groups = {"case table": table_tests, "refusals": refusal_tests, "break keys": break_tests,
               "memory": memory_tests,
@@ -770,14 +765,10 @@ def main():
         run = lambda boot: run_boot(boot, build, image, scratch, notes)  # noqa: E731
         # Every group starts its boots at once; the results come in the groups' order.
         started = [checks.submit(lambda group=group: list(group(run, pool, scratch)))
-                   for name, group in groups.items() if not options.only or re.search(options.only, name)]
+                   for _, group in support.select(groups.items(), options.only, name=lambda group: group[0])]
         for job in started:
             results += job.result()
-    for note in notes:
-        print(note)
-    failed = print_results(results)
-    print(f"freedos: {len(results) - failed} passed, {failed} failed")
-    return 1 if failed or not results else 0
+    return support.finish("freedos", results, notes=notes)
 
 
 if __name__ == "__main__":
