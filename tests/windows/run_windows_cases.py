@@ -35,7 +35,7 @@ REPORT_ATTRIBUTE = 0x07
 PROMPT = "C:\\>"
 PROMPT_ATTRIBUTE = 0x1E  # what the launcher colours the console with before the run
 CONSOLE_ROWS = 25  # of the launcher's pseudoconsole
-FLOOD_BYTES = 4000 * len(b"FLOOD LINE 0000\r\n")
+FLOOD_BYTES = 4000 * len(b"FLOOD LINE 0000\r\n")  # all that flood.exe writes
 WRITE_LIKE = re.compile(r"^Write")
 
 # Windows only: how the command line becomes the tail, and how the program writes. Each case
@@ -215,7 +215,7 @@ def break_key(wine, launcher, program, scratch, event):
     else Wine did not deliver it and nothing is shown. Then the program: its whole output, and
     status 0 (Wine's status for a program that Ctrl+C ended is 0 too, so the bytes decide)."""
     control = scratch / f"{event}-control"
-    problems = run_console_job(wine, launcher, launcher, control, "launcher flood", event)
+    problems = run_console_job(wine, launcher, launcher.with_name("flood.exe"), control, "flood", event)
     if problems:
         return "failed", problems
     sent = (read_job(control, "event") or b"").decode()
