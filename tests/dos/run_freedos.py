@@ -16,7 +16,8 @@ then reads the files the batch left behind. What is proven here:
 - the FreeDOS package, TARVELIN.ZIP, installed into a folder on the PATH and run from another.
 
 A boot whose QEMU died by itself is run once more, and the output says so; a boot that ran to
-its end, or ran out of time, is never run again, whatever it produced."""
+its end, or ran out of time, is never run again, whatever it produced. This file is the entry:
+the QEMU harness, what a run left behind and each group of proofs are modules in freedos/."""
 
 import argparse
 import os
