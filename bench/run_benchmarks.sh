@@ -34,7 +34,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '%s\n' "$awk_line" >"$work/routes.awk"
 names=(tarvelin floor awk)
-copies=7
+copies=7  # bench/goals.py judges over this many
 rounds=1000
 
 # A copy of both programs as they are installed: stripped, as the package ships them (the
@@ -67,13 +67,13 @@ for i in "${!names[@]}"; do
   valgrind --tool=callgrind --callgrind-out-file=/dev/null ${commands[$i]} 2>"$work/${names[$i]}.callgrind" >/dev/null
 done
 
-python3 - "$work" "$copies" <<'PY'
-import math, re, statistics, sys
+python3 - "$work" "$copies" "$root/bench" <<'PY'
+import re, statistics, sys
 work, copies = sys.argv[1], int(sys.argv[2])
+sys.dont_write_bytecode = True  # nothing compiled is left in the source tree
+sys.path.insert(0, sys.argv[3])
+from goals import judge
 names = ["tarvelin", "floor", "awk"]
-# Student's t for a one-sided 95% interval over seven copies (six degrees of freedom).
-assert copies == 7
-T_ONE_SIDED_95 = 1.943
 
 def medians(copy):
     runs = [line.split() for line in open(f"{work}/runs{copy}.txt")]
@@ -99,23 +99,14 @@ for name in names:
     print(f"{name:9} {wall[name] * 1e3:11.3f} ms {wall[name] / wall['floor']:8.3f} {instructions[name]:13,} "
           f"{instructions[name] / instructions['floor']:8.3f} {memory[name]:8.0f} KiB {memory[name] / memory['floor']:8.3f}")
 
-def interval(ratios):
-    mean = statistics.mean(ratios)
-    half = T_ONE_SIDED_95 * statistics.stdev(ratios) / math.sqrt(len(ratios))
-    return mean, mean - half, mean + half
-
 ratios = {
-    "wall time": interval([w["tarvelin"] / w["floor"] for w, _ in per_copy]),
-    "peak memory": interval([m["tarvelin"] / m["floor"] for _, m in per_copy]),
+    "wall time": [w["tarvelin"] / w["floor"] for w, _ in per_copy],
+    "peak memory": [m["tarvelin"] / m["floor"] for _, m in per_copy],
 }
 instruction_ratio = instructions["tarvelin"] / instructions["floor"]
 unmet = 0
 for label, limit in [("wall time", 1.00), ("peak memory", 1.05)]:
-    mean, low, high = ratios[label]
-    met = low <= limit
-    unmet += not met
-    print(f"goal: tarvelin's {label} at most {limit:.2f}x the floor's: {mean:.4f}x "
-          f"(95% interval {low:.4f}x to {high:.4f}x), {'pass' if met else 'FAIL'}")
+    unmet += not judge(f"tarvelin's {label} at most {limit:.2f}x the floor's", ratios[label], limit, "x")
 met = instruction_ratio <= 0.60
 unmet += not met
 print(f"goal: tarvelin's instructions at most 0.60x the floor's: {instruction_ratio:.4f}x, {'pass' if met else 'FAIL'}")

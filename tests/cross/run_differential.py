@@ -13,9 +13,10 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-sys.dont_write_bytecode = True  # the import below would leave compiled files in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "dos"))
-from run_differential import SEED, report  # noqa: E402
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
+from support.differential import SEED, SHOWN  # noqa: E402
 
 # qemu-user runs one thread; a few at once keep each machine's share of CI to seconds.
 RUNS = 3
@@ -40,7 +41,7 @@ def main():
     inputs = subprocess.run([options.reference, "generate", seed], capture_output=True, check=True).stdout
     lines = inputs.split(b"\r\n")[:-1]
     want, _ = answer([options.reference], lines)
-    share = -(-len(lines) // RUNS)
+    share = max(1, -(-len(lines) // RUNS))
     parts = [lines[first:first + share] for first in range(0, len(lines), share)]
     with ThreadPoolExecutor(max_workers=RUNS) as pool:
         answers = list(pool.map(lambda part: answer([*options.emulator, options.twin], part), parts))
@@ -61,8 +62,10 @@ def main():
                                 f"x86-64 {want[first + i]!r}")
     if len(want) != len(lines):
         problems.append(f"the x86-64 core answered {len(want)} of {len(lines)} lines")
-    return report(f"differential on {options.machine}", problems,
-                  f"the core on {options.machine} agrees with the x86-64 core on {agreeing} of {len(lines)} lines")
+    if not lines:
+        problems.append("the x86-64 twin generated no input lines")
+    verdict = f"the core on {options.machine} agrees with the x86-64 core on {agreeing} of {len(lines)} lines"
+    return support.finish(f"differential on {options.machine}", [(verdict, problems)], most_shown=SHOWN)
 
 
 if __name__ == "__main__":

@@ -14,38 +14,22 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.dont_write_bytecode = True  # the imports below would leave compiled files in the source tree
-sys.path.insert(0, str(HERE))
-from run_dos_cases import SKIPPED, dosbox_config  # noqa: E402
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
+from support.differential import SEED, SHOWN  # noqa: E402
+from support.dos import run_dosbox  # noqa: E402
 
-SEED = 20050213
 # The lines are shared out among this many DOSBox sessions at once; one alone would take minutes.
 SESSIONS = 5
-SHOWN = 5  # differing lines shown in full
-
-
-def report(test, problems, verdict):
-    """Prints the first few problems, then the verdict and the closing count; the exit status."""
-    for problem in problems[:SHOWN]:
-        print(f"FAIL {problem}")
-    if len(problems) > SHOWN:
-        print(f"     and {len(problems) - SHOWN} more")
-    failed = bool(problems)
-    print(f"{'FAIL' if failed else 'ok  '} {verdict}")
-    print(f"{test}: {1 - failed} passed, {int(failed)} failed")
-    return 1 if failed else 0
+SESSION_SECONDS = 150
 
 
 def run_dos(folder):
     """Whether the session finished, and DIFFCORE's answers to the IN.TXT in the folder so far."""
-    config = folder / "dosbox.conf"
     # The dynamic core: the differential run is long, and the old processors are another test's.
-    config.write_text(dosbox_config([f'mount c "{folder}"', "c:", "DIFFCORE > OUT.TXT", "ECHO done > DONE.TXT"],
-                                    core="dynamic"))
-    environment = dict(os.environ, HOME=str(folder), SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    subprocess.run(["timeout", "150", "dosbox", "-conf", str(config), "-exit"], env=environment,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    run_dosbox(folder, [f'mount c "{folder}"', "c:", "DIFFCORE > OUT.TXT", "ECHO done > DONE.TXT"], SESSION_SECONDS,
+               core="dynamic")
     out = folder / "OUT.TXT"
     return (folder / "DONE.TXT").exists(), out.read_bytes() if out.exists() else b""
 
@@ -55,9 +39,9 @@ def main():
     parser.add_argument("build", help="the folder with DIFFCORE.COM")
     parser.add_argument("host", help="the host twin, dos_differential_host")
     options = parser.parse_args()
-    if not shutil.which("dosbox"):
-        print("dosbox is not installed (Debian package dosbox): the differential run is skipped")
-        return SKIPPED
+    missing = support.missing_tool({"dosbox": "dosbox"})
+    if missing:
+        return support.skip(f"{missing}: the differential run is skipped")
     seed = os.environ.get("TARVELIN_DIFF_SEED", str(SEED))
     inputs = subprocess.run([options.host, "generate", seed], capture_output=True, check=True).stdout
     want = subprocess.run([options.host, "answer"], input=inputs, capture_output=True, check=True).stdout
@@ -90,7 +74,10 @@ def main():
             else:
                 problems.append(f"line {first + i + 1} {lines[first + i]!r}: DOS "
                                 f"{got_lines[i] if i < len(got_lines) else None!r}, host {want_lines[first + i]!r}")
-    return report("dos_differential", problems, f"16-bit core agrees with the host's on {agreeing} of {len(lines)} lines")
+    if not lines:
+        problems.append("the host twin generated no input lines")
+    verdict = f"16-bit core agrees with the host's on {agreeing} of {len(lines)} lines"
+    return support.finish("dos_differential", [(verdict, problems)], most_shown=SHOWN)
 
 
 if __name__ == "__main__":

@@ -7,52 +7,22 @@ session; the host then compares the files the batch left behind."""
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "end_to_end"))
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
 from cases import CASES, HEADER_LINE, SINGLE_COUNT, Routes, case, overflow  # noqa: E402
-from run_cases import check, print_results  # noqa: E402
+from support import check  # noqa: E402
+from support.dos import SCREEN_ROWS_TO_CHECK, fits_dos, run_dosbox, screen_problems  # noqa: E402
 
-# A DOS command tail holds at most 126 characters after the program name's blank.
-MAX_TAIL = 126
-# Characters the batch file itself would interpret, or DOS cannot carry in a command line.
-UNSAFE = set(b"<>|%\"\x00\r\n\x1a")
-SCREEN_ROWS_TO_CHECK = 25
-SKIPPED = 77  # what CTest is told to count as a skipped test
+DOSBOX_SECONDS = 300
 # Tail counts beyond the field's 127 bytes that TAILEXEC.COM hands over with the tail " WAN 2"
 # and blanks: the run reads the field alone.
 TAIL_COUNTS = (b"80", b"C8", b"FF")
 case_of_tail = case("hand-made tail count", [], Routes(2, b"WAN"))
-
-
-def fits_dos(case):
-    tail = b" ".join(case.args)
-    return (case.output in ("pipe", "file") and case.locale == "C" and len(tail) + 1 <= MAX_TAIL
-            and not (set(tail) & UNSAFE))
-
-
-def dosbox_config(commands, core="normal"):
-    """A headless DOSBox session that carries out the autoexec commands and exits."""
-    autoexec = "".join(command + "\n" for command in commands)
-    return f"""[sdl]
-usescancodes=false
-[dosbox]
-memsize=16
-[cpu]
-core={core}
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-[autoexec]
-{autoexec}exit
-"""
 
 
 def batch_for(cases):
@@ -106,29 +76,18 @@ def read_status(path):
     return int(path.read_text().strip()) if path.exists() else None
 
 
-def screen_problems(path, report):
-    """The fatal report must stand alone at the start of row 1 (the row after the cursor, which
-    CLS left at the top), and the rest of the screen must be empty."""
-    if not path.exists():
-        return ["no screen dump"]
-    rows = [row.rstrip(b" ") for row in path.read_bytes().split(b"\r\n")][:SCREEN_ROWS_TO_CHECK]
-    want = [b""] * len(rows)
-    if report:
-        want[1] = report.encode()
-    if rows != want:
-        shown = [row for row in rows if row]
-        return [f"screen shows {shown!r}, want {[w for w in want if w]!r}"]
-    return []
+def read(path):
+    return path.read_bytes() if path.exists() else None
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the folder with TARVELIN.COM and the test programs TESTCORE, SCREEN and VECTOR")
     options = parser.parse_args()
-    if not shutil.which("dosbox"):
-        print("dosbox is not installed (Debian package dosbox): the DOS tests are skipped")
-        return SKIPPED
-    cases = [c for c in CASES if fits_dos(c)]
+    missing = support.missing_tool({"dosbox": "dosbox"})
+    if missing:
+        return support.skip(f"{missing}: the DOS tests are skipped")
+    cases = support.select([c for c in CASES if fits_dos(c)], None)
     with tempfile.TemporaryDirectory() as scratch:
         if os.environ.get("TARVELIN_KEEP_DOS"):
             scratch = tempfile.mkdtemp(prefix="tarvelin-dos-")
@@ -141,11 +100,8 @@ def main():
         for program in ("TARVELIN.COM", "TESTCORE.COM", "SCREEN.COM", "VECTOR.COM", "TAILEXEC.COM"):
             shutil.copy(Path(options.build) / program, folder / program)
         (folder / "RUN.BAT").write_bytes(batch_for(cases))
-        config = Path(scratch) / "dosbox.conf"
-        config.write_text(dosbox_config([f'mount c "{folder}"', f'mount d "{drive_d}" -t cdrom', "c:", "call RUN.BAT"]))
-        environment = dict(os.environ, HOME=scratch, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        subprocess.run(["timeout", "300", "dosbox", "-conf", str(config), "-exit"], env=environment,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        run_dosbox(Path(scratch), [f'mount c "{folder}"', f'mount d "{drive_d}" -t cdrom', "c:", "call RUN.BAT"],
+                   DOSBOX_SECONDS)
         out = folder / "O"
         if not (out / "DONE.TXT").exists():
             print("FAIL the DOSBox session did not finish its batch")
@@ -153,45 +109,39 @@ def main():
         results = []
         for number, case in enumerate(cases):
             name = f"C{number:03d}"
-            stdout = (out / f"{name}.OUT").read_bytes() if (out / f"{name}.OUT").exists() else b""
-            problems = check(case, stdout, read_status(out / f"{name}.ST"), b"")
-            problems = [p for p in problems if not p.startswith("report")]
-            problems += screen_problems(out / f"{name}.SCR", case.report)
+            problems = support.check(case, read(out / f"{name}.OUT") or b"", read_status(out / f"{name}.ST"))
+            problems += screen_problems(read(out / f"{name}.SCR"), case.report)
             results.append((case.name, problems))
-        core = (out / "CORE.OUT").read_bytes().decode("latin-1") if (out / "CORE.OUT").exists() else ""
+        core = (read(out / "CORE.OUT") or b"").decode("latin-1")
         results.append(("core case tables in 16-bit code",
                         [] if core.endswith(" 0 failed\r\n") else [f"TESTCORE printed {core!r}"]))
         cdrom = []
         if read_status(out / "CDROM.ST") != 2:
             cdrom.append(f"exit status {read_status(out / 'CDROM.ST')}, want 2")
-        cdrom += screen_problems(out / "CDROM.SCR", f"Error 75 at pgm-ctr: {HEADER_LINE}")
+        cdrom += screen_problems(read(out / "CDROM.SCR"), f"Error 75 at pgm-ctr: {HEADER_LINE}")
         if (drive_d / "EXIST.TXT").read_bytes() != b"kept\r\n":
             cdrom.append("the file on the CD-ROM changed")
         results.append(("write refused by DOS", cdrom))
-        bottom = (out / "BOTTOM.SCR").read_bytes().split(b"\r\n") if (out / "BOTTOM.SCR").exists() else []
+        bottom = (read(out / "BOTTOM.SCR") or b"").split(b"\r\n")
         rows = [row.rstrip(b" ") for row in bottom][:SCREEN_ROWS_TO_CHECK]
         want = [b"LINE 30", b"", overflow(SINGLE_COUNT).encode()]
         results.append(("report on the last row scrolls the screen",
                         [] if rows[-3:] == want else [f"last rows {rows[-3:]!r}, want {want!r}"]))
-        vectors = [(out / f"V{number}.BIN").read_bytes() if (out / f"V{number}.BIN").exists() else b""
-                   for number in range(5)]
+        vectors = [read(out / f"V{number}.BIN") or b"" for number in range(5)]
         results.append(("Ctrl+Break vector restored at every exit",
                         [] if len(vectors[0]) == 4 and len(set(vectors)) == 1 else [f"vectors {vectors!r}"]))
-        small = (out / "SMALL.OUT").read_bytes() if (out / "SMALL.OUT").exists() else b""
+        small = read(out / "SMALL.OUT") or b""
         at = small.find(b"Program too big")
         results.append(("too little memory refused", [] if at >= 0 and small[at + 15:at + 17] != b"\r\n"
                                                   and b"Creating" not in small else [f"printed {small!r}"]))
         for count in TAIL_COUNTS:
             name = f"T{count.decode()}"
-            stdout = (out / f"{name}.OUT").read_bytes() if (out / f"{name}.OUT").exists() else b""
             results.append((f"tail count {count.decode()}h reads no further than the field",
-                            check(case_of_tail, stdout, read_status(out / f"{name}.ST"), b"")))
-        old = (out / "OLDDOS.OUT").read_bytes() if (out / "OLDDOS.OUT").exists() else None
+                            check(case_of_tail, read(out / f"{name}.OUT") or b"", read_status(out / f"{name}.ST"), b"")))
+        old = read(out / "OLDDOS.OUT")
         results.append(("old DOS refused", [] if old == b"No DOS 2.0+" and read_status(out / "OLDDOS.ST") == 0
                                             else [f"printed {old!r}, status {read_status(out / 'OLDDOS.ST')}"]))
-    failed = print_results(results)
-    print(f"dos: {len(results) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return support.finish("dos", results)
 
 
 if __name__ == "__main__":

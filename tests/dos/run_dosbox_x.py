@@ -14,23 +14,20 @@ import base64
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.dont_write_bytecode = True  # the imports below would leave compiled files in the source tree
-NODE_FOLDER = HERE / "node"
-sys.path.insert(0, str(HERE))
-sys.path.insert(0, str(HERE.parent / "end_to_end"))
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
 from cases import CASES, HEADER_LINE  # noqa: E402
-from run_cases import print_results  # noqa: E402
-from run_dos_cases import fits_dos, screen_problems  # noqa: E402
+from support import differ  # noqa: E402
+from support.dos import CONTROL_COMPLETED, CONTROL_LINE, CONTROL_LINES, fits_dos, screen_problems  # noqa: E402
 
-SKIPPED = 77  # what CTest is told to count as a skipped test
+NODE_FOLDER = Path(__file__).resolve().parent / "node"
 SESSION_SECONDS = 90
 # A crash of the emulator is no answer of the program: such a session is run again, this often in all.
 CRASH_ATTEMPTS = 3
@@ -124,16 +121,6 @@ def crash_reason(result):
     return f"(exit status {result.returncode}) " + (" | ".join(lines[:2]) or "no message")
 
 
-def differ(got, want):
-    if got == want:
-        return []
-    if got is None:
-        return ["no output file"]
-    at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
-    return [f"differs at byte {at}: got {got[max(0, at - 20):at + 40]!r}, want {want[max(0, at - 20):at + 40]!r} "
-            f"({len(got)} bytes, want {len(want)})"]
-
-
 def unfinished(session):
     if session is None:
         return [f"the emulator crashed on all {CRASH_ATTEMPTS} attempts"]
@@ -205,8 +192,6 @@ def processor_tests(emulator, pool, tarvelin):
 # A speed at which a default run lasts a few seconds, so that every key lands during it (the
 # run writes its list in well under a second at 3000 cycles).
 BREAK_CYCLES = "fixed 100"
-CONTROL_LINE = b"CONTROL LINE\r\n"
-CONTROL_LINES, CONTROL_COMPLETED = 2000, 3
 RUN_KEYS = (CTRL_C, CTRL_BREAK) * 3
 
 
@@ -306,9 +291,7 @@ def critical_tests(emulator, pool, tarvelin):
     problems = unfinished(session)
     for code, number in enumerate(CRITICAL_ERRORS if not problems else ()):
         name = f"E{code:02X}"
-        path = Path(emulator.scratch) / f"{name}.SCR"
-        path.write_bytes(session.file(f"{name}.SCR") or b"")
-        found = screen_problems(path, f"Error {number} at pgm-ctr: {HEADER_LINE}")
+        found = screen_problems(session.file(f"{name}.SCR"), f"Error {number} at pgm-ctr: {HEADER_LINE}")
         if session.output(name) != b"" or session.status(name) != 2:
             found.append(f"wrote {session.output(name)!r}, exit status {session.status(name)}, want nothing and 2")
         problems += [f"critical error {code:02X}h: {p}" for p in found]
@@ -338,34 +321,29 @@ def main():
     parser.add_argument("--install", action="store_true",
                         help="install the emulator package from the lock file first when it is missing (npm ci)")
     options = parser.parse_args()
-    if not shutil.which("node"):
-        print("node is not installed (Debian package nodejs): the DOSBox-X tests are skipped")
-        return SKIPPED
+    missing = support.missing_tool({"node": "nodejs"})
+    if missing:
+        return support.skip(f"{missing}: the DOSBox-X tests are skipped")
     if options.install and not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
-        if not shutil.which("npm"):
-            print("npm is not installed (Debian package npm): the DOSBox-X tests are skipped")
-            return SKIPPED
+        missing = support.missing_tool({"npm": "npm"})
+        if missing:
+            return support.skip(f"{missing}: the DOSBox-X tests are skipped")
         installed = subprocess.run(["npm", "ci", "--no-audit", "--no-fund"], cwd=NODE_FOLDER, check=False)
         if installed.returncode != 0:
             print("npm ci could not install the emulator package: the DOSBox-X tests fail")
             return 1
     if not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
-        print(f"the npm package emulators is not installed in {NODE_FOLDER} (npm ci there): the DOSBox-X tests are skipped")
-        return SKIPPED
+        return support.skip(f"the npm package emulators is not installed in {NODE_FOLDER} (npm ci there): "
+                            "the DOSBox-X tests are skipped")
     groups = {"processors": processor_tests, "break keys": break_tests, "memory": memory_tests,
               "critical errors": critical_tests}
+    selected = support.select(groups.items(), options.only, name=lambda group: group[0])
     results = []
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=4) as pool:
         emulator = Emulator(options.build, scratch)
-        for name, group in groups.items():
-            if options.only and not re.search(options.only, name):
-                continue
+        for _, group in selected:
             results += list(group(emulator, pool, str(Path(options.build) / "tarvelin")))
-    for note in emulator.notes:
-        print(note)
-    failed = print_results(results)
-    print(f"dosbox-x: {len(results) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return support.finish("dosbox-x", results, notes=emulator.notes)
 
 
 if __name__ == "__main__":

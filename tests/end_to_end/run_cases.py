@@ -5,32 +5,18 @@ and compares standard output byte for byte, the exit status and the fatal report
 import argparse
 import fcntl
 import os
-import re
 import resource
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-from cases import CASES, FILE_LIMIT, Beginning, Golden, Lines, Routes
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
+from cases import CASES, FILE_LIMIT  # noqa: E402
 
-HERE = Path(__file__).resolve().parent
 SMALL_PIPE = 4096  # so that the run must wait for its reader before the list is out
-
-
-def expected_bytes(expect):
-    """The bytes a case must write, built here independently of the program."""
-    if isinstance(expect, Beginning):
-        return expected_bytes(expect.whole)[:expect.size]
-    if isinstance(expect, Golden):
-        return (HERE / expect.name).read_bytes()
-    if isinstance(expect, Lines):
-        return b"".join(line + b"\r\n" for line in expect.lines)
-    count = expect.count
-    lines = [b"; Creating %d routes for interface " % count + expect.interface]
-    lines += [b"ROUTE 10.%d.%d.%d/32 THROUGH=" % ((n >> 16) & 255, (n >> 8) & 255, n & 255) + expect.interface
-              for n in range(1, count + 1)]
-    return b"".join(line + b"\r\n" for line in lines)
 
 
 def environment_of(case):
@@ -117,33 +103,6 @@ def run_behind_small_pipe(argv, how, environment):
     return first + rest, process.wait(timeout=60), error
 
 
-def check(case, stdout, status, stderr):
-    """The differences between what a run did and what its case expects, as text lines."""
-    problems = []
-    want = expected_bytes(case.stdout)
-    if stdout != want:
-        at = next((i for i, (a, b) in enumerate(zip(stdout, want)) if a != b), min(len(stdout), len(want)))
-        problems.append(f"standard output differs at byte {at}: got {stdout[max(0, at - 20):at + 40]!r}, "
-                        f"want {want[max(0, at - 20):at + 40]!r} ({len(stdout)} bytes, want {len(want)})")
-    statuses = case.status if isinstance(case.status, tuple) else (case.status,)
-    if status not in statuses:
-        problems.append(f"exit status {status}, want {case.status}")
-    want_report = b"\n" + case.report.encode() + b"\n" if case.report else b""
-    if stderr != want_report:
-        problems.append(f"report {stderr!r}, want {want_report!r}")
-    return problems
-
-
-def print_results(results):
-    """Prints each (name, problems) result, ok or FAIL with its problems; returns how many failed.
-    Every runner of the case table reports this way."""
-    for name, problems in results:
-        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
-        for problem in problems:
-            print(f"     {problem}")
-    return sum(bool(problems) for _, problems in results)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("program", help="the built tarvelin")
@@ -156,7 +115,7 @@ def main():
                              "--emulator=qemu-aarch64 --emulator=-L --emulator=/usr/aarch64-linux-gnu; the cases "
                              "that limit memory are left out, as the limit would bind the emulator, not the program")
     options = parser.parse_args()
-    selected = [c for c in CASES if not options.only or re.search(options.only, c.name)]
+    selected = support.select(CASES, options.only)
     if options.no_memory_limits or options.emulator:
         limited = [c for c in selected if c.data_limit]
         selected = [c for c in selected if not c.data_limit]
@@ -164,10 +123,9 @@ def main():
             "no memory limit in this build"
         for c in limited:
             print(f"skip {c.name} ({why})")
-    failed = print_results([(case.name, check(case, *run_posix(options.program, case, options.emulator)))
-                            for case in selected])
-    print(f"end-to-end: {len(selected) - failed} passed, {failed} failed")
-    return 1 if failed or not selected else 0
+    results = [(case.name, support.check(case, *run_posix(options.program, case, options.emulator)))
+               for case in selected]
+    return support.finish("end-to-end", results)
 
 
 if __name__ == "__main__":

@@ -9,10 +9,10 @@ import json
 import sys
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "end_to_end"))
+sys.dont_write_bytecode = True  # nothing the exporter imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402  (first: it puts the case table on the import path)
 from cases import CASES, Case, Routes  # noqa: E402
-from run_cases import expected_bytes  # noqa: E402
 
 # What the page converts typed text into; Python's codec is an independent copy of the table.
 CODE_PAGE = "cp437"
@@ -44,7 +44,7 @@ def write_sizes(output):
 
 
 def expectation(case):
-    output = expected_bytes(case.stdout)
+    output = support.expected_bytes(case.stdout)
     return {
         "status": case.status,
         "output": base64.b64encode(output).decode(),

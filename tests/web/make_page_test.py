@@ -15,8 +15,9 @@ HERE = Path(__file__).resolve().parent
 SOURCE = HERE.parent.parent
 MAKE_PAGE = SOURCE / "platform" / "wasm" / "make_page.py"
 HEADER = (SOURCE / "platform" / "code_page_437.h").read_text(encoding="utf-8")
-sys.path.insert(0, str(HERE.parent / "end_to_end"))
-from run_cases import print_results  # noqa: E402
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+sys.path.insert(0, str(HERE.parent))
+import support  # noqa: E402
 
 FIRST_ENTRY = "u'\\u00C7', "
 LAST_ENTRY = "u'\\u00A0',"
@@ -65,9 +66,8 @@ def problems_of(change, refusal, scratch):
 
 def main():
     with tempfile.TemporaryDirectory() as scratch:
-        failed = print_results([(name, problems_of(change, refusal, scratch)) for name, change, refusal in CASES])
-    print(f"web_page_table: {len(CASES) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+        results = [(name, problems_of(change, refusal, scratch)) for name, change, refusal in CASES]
+    return support.finish("web_page_table", results)
 
 
 if __name__ == "__main__":

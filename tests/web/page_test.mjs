@@ -3,22 +3,24 @@
 // bytes, the shown status and the panels against the exported end-to-end table. It also counts
 // the module's write requests at the import, watches for any request beyond the page itself,
 // and runs the page several times without a reload. Last, the web's own tools judge the page
-// (audits.mjs).
+// (audits.mjs): all of them but Lighthouse in the part "page", Lighthouse alone in the part
+// "lighthouse", as it times the page and so runs with nothing beside it. How fast the page runs
+// is measured by the page's benchmark (bench/), not here.
 //
-//   node page_test.mjs PAGE CASES.json VERSION
+//   node page_test.mjs PAGE CASES.json VERSION page|lighthouse
 
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
 import { NARROW_WIDTH, accessibilityProblems, lighthouseProblems, narrowProblems, validationProblems } from "./audits.mjs";
+import { BROWSER_OPTIONS, instrument, launchBrowser } from "./browser.mjs";
 
-const CHROMIUM = "/usr/bin/chromium";
+const USAGE = "usage: node page_test.mjs PAGE CASES.json VERSION page|lighthouse";
+const PARTS = ["page", "lighthouse"];
 const MAX_PAGE_SIZE = 64 * 1024;
 // Texts longer than this are inserted at once, as a paste would; shorter ones are typed key by key.
 const TYPED_AT_MOST = 200;
-const BENCH_RUNS = 20;
 // Chromium drops a download that a page starts within a moment of the one before it, so the test
 // leaves this long between the end of one download and the press that starts the next.
 const DOWNLOAD_GAP_MS = 400;
@@ -37,51 +39,18 @@ const AUDITED_STATES = [
     ["after the help screen", "help"],
 ];
 
-// The part is "page" (everything but Lighthouse) or "lighthouse" (its audit alone).
 const [pagePath, casesPath, version, part] = process.argv.slice(2);
+if (version === undefined || !PARTS.includes(part)) {
+    console.error(USAGE);
+    process.exit(1);
+}
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 const { cases } = JSON.parse(fs.readFileSync(casesPath, "utf8"));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tarvelin-web-"));
 const downloads = path.join(scratch, "downloads");
 fs.mkdirSync(downloads);
 
-// Runs in the page before its own script: wraps the module's imports to count what arrives at
-// them, one record per instance, and counts the updates of the status line.
-function instrument() {
-    window.instances = [];
-    window.statusUpdates = 0;
-    window.lastStatusAt = 0;
-    const instantiate = WebAssembly.instantiate;
-    WebAssembly.instantiate = function (source, imports) {
-        const record = { writes: [], reports: 0, ends: [] };
-        window.instances.push(record);
-        const own = imports.tarvelin;
-        const counted = {
-            write_standard_output: (at, count) => (record.writes.push(count), own.write_standard_output(at, count)),
-            show_fatal_report: (at, count) => (record.reports += 1, own.show_fatal_report(at, count)),
-            end_process: (status) => (record.ends.push(status), own.end_process(status)),
-        };
-        return instantiate.call(this, source, { ...imports, tarvelin: counted });
-    };
-    document.addEventListener("DOMContentLoaded", () => {
-        new MutationObserver(() => {
-            window.statusUpdates += 1;
-            window.lastStatusAt = performance.now();
-        }).observe(document.getElementById("status"), { childList: true, characterData: true, subtree: true });
-    });
-}
-
-// Lighthouse's browser is started the same way, with a profile of its own.
-const BROWSER_OPTIONS = {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: [
-        ...(process.getuid() === 0 ? ["--no-sandbox"] : []),
-        "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-        "--disable-gpu", "--disable-quic",
-    ],
-};
-const browser = await puppeteer.launch({ ...BROWSER_OPTIONS, userDataDir: path.join(scratch, "profile") });
+const browser = await launchBrowser(path.join(scratch, "profile"));
 // The copy button's text is read back from the clipboard.
 await browser.defaultBrowserContext().overridePermissions("file://", ["clipboard-read", "clipboard-sanitized-write"]);
 const results = [];
@@ -141,7 +110,6 @@ async function runAll() {
         problems.push(`${instances} module instances for ${order.length} runs`);
     }
     results.push({ name: "runs after a fatal report and a message, without a reload", problems });
-    await benchmark(fresh);
     await fresh.page.close();
 
     const audited = await auditStates(byName);
@@ -269,7 +237,7 @@ async function download(session) {
     }
     const before = session.started.length;
     await session.page.click("#download");
-    await waitFor(() => session.started.length > before, DOWNLOAD_TIMEOUT_MS);
+    await waitFor(() => session.started.length > before, DOWNLOAD_TIMEOUT_MS, "a download to begin");
     const { guid, suggestedFilename } = session.started[before];
     const state = session.finished.get(guid) ?? await new Promise((resolve) => {
         session.waiting.set(guid, resolve);
@@ -282,11 +250,12 @@ async function download(session) {
     return { name: suggestedFilename, state, bytes };
 }
 
-async function waitFor(condition, timeoutMs) {
+// Waits until the condition holds; past the time, fails saying what it waited for.
+async function waitFor(condition, timeoutMs, what) {
     const until = Date.now() + timeoutMs;
     while (!condition()) {
         if (Date.now() > until) {
-            throw new Error("no download began");
+            throw new Error(`waited ${timeoutMs} ms for ${what} in vain`);
         }
         await new Promise((resolve) => setTimeout(resolve, 10));
     }
@@ -401,25 +370,4 @@ async function copyProblems(session, entry) {
 function brief(value) {
     const text = JSON.stringify(value);
     return text.length > 120 ? `${text.slice(0, 120)}... (${value.length} long)` : text;
-}
-
-// How long a default run takes in the page, from the press of the button to the shown result.
-async function benchmark(session) {
-    await typeInto(session.page, "#interface", "");
-    await typeInto(session.page, "#number", "");
-    const times = [];
-    for (let i = 0; i < BENCH_RUNS; i += 1) {
-        times.push(await session.page.evaluate(async () => {
-            const before = window.statusUpdates;
-            const start = performance.now();
-            document.querySelector("#fields button").click();
-            while (window.statusUpdates === before) {
-                await new Promise((resolve) => setTimeout(resolve, 0));
-            }
-            return window.lastStatusAt - start;
-        }));
-    }
-    times.sort((a, b) => a - b);
-    console.log(`bench: a default run (1001 lines) takes ${times[times.length >> 1].toFixed(1)} ms in the page ` +
-                `(median of ${BENCH_RUNS}; fastest ${times[0].toFixed(1)} ms), from the press of the button to the shown result`);
 }

@@ -6,26 +6,25 @@ with the web's own judges of the page (accessibility, HTML validity; Lighthouse 
 Skips, saying why, when the page, Node.js, npm or Chromium is not there."""
 
 import argparse
-import shutil
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
+
 HERE = Path(__file__).resolve().parent
 CHROMIUM = Path("/usr/bin/chromium")
-SKIPPED = 77  # what CTest is told to count as a skipped test
 
 
 def missing(build):
     if not (Path(build) / "tarvelin.html").exists():
         return "tarvelin.html was not built (it needs clang++ for wasm32 and wasm-ld, Debian package lld)"
-    for tool, package in (("node", "nodejs"), ("npm", "npm")):
-        if not shutil.which(tool):
-            return f"{tool} is not installed (Debian package {package})"
     if not CHROMIUM.exists():
         return f"{CHROMIUM} is not installed (Debian package chromium)"
-    return None
+    return support.missing_tool({"node": "nodejs", "npm": "npm"})
 
 
 def main():
@@ -37,8 +36,7 @@ def main():
     options = parser.parse_args()
     why = missing(options.build)
     if why:
-        print(f"{why}: the web page's tests are skipped")
-        return SKIPPED
+        return support.skip(f"{why}: the web page's tests are skipped")
     install = subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefer-offline"], cwd=HERE,
                              stdin=subprocess.DEVNULL, capture_output=True, text=True)
     if install.returncode != 0:

@@ -10,10 +10,9 @@
 //   launcher inside PROGRAM JOB       attached to that console: pre-colours it, runs the job
 //                                     ("report", "report-bottom", "ctrl-c", "ctrl-break") and
 //                                     reads the screen back
-//   launcher flood                    writes kFloodLines lines with no control handler: the
-//                                     control that shows a control event really arrives
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +25,8 @@ namespace {
 constexpr short kConsoleColumns = 80;
 constexpr short kConsoleRows = 25;
 constexpr WORD kPromptAttribute = 0x1E;  // yellow on blue: nothing the program writes by itself
-constexpr int kFloodLines = 4000;
 constexpr DWORD kSmallPipe = 4096;
+constexpr DWORD kReadPiece = 4096;
 constexpr DWORD kBytesBeforeEvent = 4096;  // the run has surely begun once this much came out
 constexpr DWORD kSlowRead = 256;
 constexpr DWORD kSlowReadPause = 3;  // milliseconds
@@ -54,18 +53,43 @@ std::string Narrowed(const wchar_t* text, int length) {
     return narrow;
 }
 
+// Every read here, of a file or a pipe: piece by piece, at most `piece` bytes at a time, until
+// the end or until `goOn`, shown all that was read so far after each piece, says to stop.
+template <typename GoOn>
+std::string ReadUntil(HANDLE from, DWORD piece, GoOn goOn) {
+    std::string bytes;
+    std::vector<char> buffer(piece);
+    DWORD n = 0;
+    while (ReadFile(from, buffer.data(), piece, &n, nullptr) != FALSE && n > 0) {
+        bytes.append(buffer.data(), n);
+        if (!goOn(bytes)) {
+            break;
+        }
+    }
+    return bytes;
+}
+
+bool ToTheEnd(const std::string& /*bytes*/) { return true; }
+
+// Reads everything, a little at a time with pauses, so that a quick writer finds the pipe full
+// again and again.
+bool Slowly(const std::string& /*bytes*/) {
+    Sleep(kSlowReadPause);
+    return true;
+}
+
+// No further than the end of the third line, a byte at a time, so that nothing after it is taken.
+bool BeforeThreeLines(const std::string& bytes) { return std::count(bytes.begin(), bytes.end(), '\n') < 3; }
+
+// A file's bytes, or none when it is missing.
 std::string ReadFileText(const std::wstring& path) {
-    std::string text;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (file == nullptr) {
-        return text;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return "";
     }
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
-    }
-    std::fclose(file);
+    std::string text = ReadUntil(file, kReadPiece, ToTheEnd);
+    CloseHandle(file);
     return text;
 }
 
@@ -144,42 +168,6 @@ DWORD Finish(const Child& child) {
     return status;
 }
 
-std::string ReadToEnd(HANDLE read) {
-    std::string bytes;
-    char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) != FALSE && n > 0) {
-        bytes.append(buffer, n);
-    }
-    return bytes;
-}
-
-// Reads no further than the end of the third line, a few bytes at a time, and leaves.
-std::string ReadThreeLines(HANDLE read) {
-    std::string bytes;
-    int lines = 0;
-    char c = 0;
-    DWORD n = 0;
-    while (lines < 3 && ReadFile(read, &c, 1, &n, nullptr) != FALSE && n == 1) {
-        bytes += c;
-        lines += c == '\n' ? 1 : 0;
-    }
-    return bytes;
-}
-
-// Reads everything, a little at a time with pauses, so that a quick writer finds the pipe full
-// again and again.
-std::string ReadSlowly(HANDLE read) {
-    std::string bytes;
-    char buffer[kSlowRead];
-    DWORD n = 0;
-    while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) != FALSE && n > 0) {
-        bytes.append(buffer, n);
-        Sleep(kSlowReadPause);
-    }
-    return bytes;
-}
-
 // Reads everything without ever waiting inside ReadFile: it takes what the pipe holds and
 // otherwise pauses, so no waiting read lends the writer room beyond the pipe's own buffer (Wine
 // counts one as room). A run that hangs is given up after kRunTimeout, and Finish then fails.
@@ -247,10 +235,10 @@ void RunJob(const std::wstring& program, const std::wstring& job) {
     CloseHandle(input);
     CloseHandle(error);
     if (read != nullptr) {
-        WriteFileText(stdoutPath, how == "head"     ? ReadThreeLines(read)
-                                  : how == "nowait" ? ReadSlowly(read)
+        WriteFileText(stdoutPath, how == "head"     ? ReadUntil(read, 1, BeforeThreeLines)
+                                  : how == "nowait" ? ReadUntil(read, kSlowRead, Slowly)
                                   : nowait          ? ReadWithoutWaiting(read)
-                                                    : ReadToEnd(read));
+                                                    : ReadUntil(read, kReadPiece, ToTheEnd));
         CloseHandle(read);
     } else if (how == "closed") {
         WriteFileText(stdoutPath, "");
@@ -363,21 +351,17 @@ void RunForEvent(const std::wstring& program, const std::wstring& job, DWORD eve
     CloseHandle(input);
     CloseHandle(output);
     CloseHandle(error);
-    std::string bytes;
     std::string sent = "not sent: the output ended first";
-    char buffer[kSlowRead];
-    DWORD n = 0;
-    while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) != FALSE && n > 0) {
-        bytes.append(buffer, n);
-        if (bytes.size() >= kBytesBeforeEvent && sent.starts_with("not sent")) {
+    const std::string bytes = ReadUntil(read, kSlowRead, [&](const std::string& sofar) {
+        if (sofar.size() >= kBytesBeforeEvent && sent.starts_with("not sent")) {
             const DWORD group = event == CTRL_BREAK_EVENT ? child.process.dwProcessId : 0;
             sent = GenerateConsoleCtrlEvent(event, group) != FALSE
                        ? "sent"
                        : "failed with error " + std::to_string(GetLastError());
             Sleep(kPauseAfterEvent);
         }
-        Sleep(kSlowReadPause);
-    }
+        return Slowly(sofar);
+    });
     CloseHandle(read);
     WriteFileText(job + L"\\stdout", bytes);
     WriteFileText(job + L"\\event", sent);
@@ -402,10 +386,7 @@ int RunInside(const std::wstring& program, const std::wstring& job) {
 
 // The pseudoconsole writes what its screen shows into this pipe and stops when nobody reads it.
 DWORD WINAPI Drain(void* read) {
-    char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(static_cast<HANDLE>(read), buffer, sizeof buffer, &n, nullptr) != FALSE && n > 0) {
-    }
+    ReadUntil(static_cast<HANDLE>(read), kReadPiece, ToTheEnd);
     return 0;
 }
 
@@ -448,30 +429,14 @@ int RunInPseudoConsole(const std::wstring& self, const std::wstring& program, co
     return static_cast<int>(status);
 }
 
-int Flood() {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    for (int line = 0; line < kFloodLines; ++line) {
-        char text[32];
-        const int length = std::snprintf(text, sizeof text, "FLOOD LINE %04d\r\n", line);
-        DWORD written = 0;
-        if (WriteFile(output, text, static_cast<DWORD>(length), &written, nullptr) == FALSE) {
-            return 3;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const std::wstring mode = argc > 1 ? argv[1] : L"";
-    if (mode == L"flood") {
-        return Flood();
-    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: launcher cases|console|inside PROGRAM FOLDER, or launcher flood\n");
+        std::fprintf(stderr, "usage: launcher cases|console|inside PROGRAM FOLDER\n");
         return 100;
     }
+    const std::wstring mode = argv[1];
     if (mode == L"cases") {
         return RunCases(argv[2], argv[3]);
     }

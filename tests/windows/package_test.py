@@ -12,6 +12,10 @@ import tempfile
 import zipfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
+
 
 def main():
     config, members, name = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
@@ -22,18 +26,16 @@ def main():
                        cwd=scratch, check=True, stdout=subprocess.DEVNULL)
         package = Path(scratch) / f"{name}.zip"
         if not package.exists():
-            print(f"FAIL no {package.name}; CPack made {sorted(p.name for p in Path(scratch).iterdir())}")
-            return 1
+            made = sorted(p.name for p in Path(scratch).iterdir())
+            return support.finish("windows package", [(f"{name}.zip made", [f"CPack made {made}"])])
         with zipfile.ZipFile(package) as archive:
             got = {member: archive.read(member) for member in archive.namelist() if not member.endswith("/")}
-    problems = [f"{member} missing" for member in want if member not in got]
+    problems = [] if want else ["the build declares no member"]
+    problems += [f"{member} missing" for member in want if member not in got]
     problems += [f"{member} should not be there" for member in got if member not in want]
     problems += [f"{member} differs from the build" for member in want if member in got and got[member] != want[member]]
-    for problem in problems:
-        print(f"FAIL {problem}")
-    if not problems:
-        print(f"windows package: {name}.zip holds {', '.join(sorted(m.split('/')[1] for m in got))}")
-    return 1 if problems else 0
+    held = ", ".join(sorted(m.split("/")[1] for m in got))
+    return support.finish("windows package", [(f"{name}.zip holds the declared members: {held}", problems)])
 
 
 if __name__ == "__main__":

@@ -6,6 +6,11 @@ set_target_properties(launcher PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVELIN_OU
 target_compile_definitions(launcher PRIVATE NTDDI_VERSION=0x0A000006 _WIN32_WINNT=0x0A00)
 target_compile_options(launcher PRIVATE -Werror)
 target_link_options(launcher PRIVATE -municode -static)
+# The break key tests' control: a program without a control handler, which the event must stop.
+add_executable(flood ${CMAKE_SOURCE_DIR}/tests/windows/flood.cpp)
+set_target_properties(flood PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVELIN_OUTPUT_DIR})
+target_compile_options(flood PRIVATE -Werror)
+target_link_options(flood PRIVATE -static)
 
 add_executable(runtime_test ${CMAKE_SOURCE_DIR}/tests/windows/runtime_test.cpp)
 set_target_properties(runtime_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVELIN_OUTPUT_DIR})

@@ -10,7 +10,10 @@ import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-from pe_image import RESOURCES, Image
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
+from pe_image import RESOURCES, Image  # noqa: E402
 
 RT_VERSION = 16
 RT_MANIFEST = 24
@@ -130,13 +133,7 @@ def main():
     image = Resources(Image(program.read_bytes()))
     results = [("version resource", version_problems(image.resource(RT_VERSION, VERSION_INFO), version, copyright_line)),
                ("application manifest", manifest_problems(image.resource(RT_MANIFEST, PROCESS_MANIFEST)))]
-    failed = 0
-    for name, problems in results:
-        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
-        for problem in problems:
-            print(f"     {problem}")
-        failed += bool(problems)
-    return 1 if failed else 0
+    return support.finish("windows_resources", results)
 
 
 if __name__ == "__main__":

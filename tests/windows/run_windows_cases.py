@@ -19,14 +19,14 @@ import sys
 import tempfile
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "end_to_end"))
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import support  # noqa: E402
 from cases import (CASES, COMMAND_TAIL, NOTHING, SINGLE_COUNT, TOO_MANY, WINDOWS_DIFFERENCES, Golden,  # noqa: E402
                    Routes, case, overflow)
-from run_cases import check, print_results  # noqa: E402
+from support import check  # noqa: E402
 from pe_image import Image  # noqa: E402
 
-SKIPPED = 77  # what CTest is told to count as a skipped test
 STAND_IN = b"\xfe"  # what the program makes of a character code page 437 lacks
 # The program name every table case starts with: quoted, with a blank inside, so that a tail
 # taken from the wrong place shows in every case. It is short, since a Windows command line holds
@@ -36,7 +36,7 @@ REPORT_ATTRIBUTE = 0x07
 PROMPT = "C:\\>"
 PROMPT_ATTRIBUTE = 0x1E  # what the launcher colours the console with before the run
 CONSOLE_ROWS = 25  # of the launcher's pseudoconsole
-FLOOD_BYTES = 4000 * len(b"FLOOD LINE 0000\r\n")
+FLOOD_BYTES = 4000 * len(b"FLOOD LINE 0000\r\n")  # all that flood.exe writes
 WRITE_LIKE = re.compile(r"^Write")
 
 # Windows only: how the command line becomes the tail, and how the program writes. Each case
@@ -144,9 +144,9 @@ def report_problems(want, stderr):
     return [] if stderr == want_bytes else [f"standard error {stderr!r}, want {want_bytes!r}"]
 
 
-def run_table(wine, launcher, program, scratch):
+def run_table(wine, launcher, program, scratch, only):
     jobs = scratch / "jobs"
-    selected = list(table_cases())
+    selected = support.select(table_cases(), only, name=lambda entry: entry[0].name)
     for number, (c, command_line) in enumerate(selected):
         write_job(jobs / f"{number:03d}", command_line, c.output)
     done = wine.run(launcher, "cases", windows_path(program), windows_path(jobs))
@@ -155,8 +155,7 @@ def run_table(wine, launcher, program, scratch):
     results = []
     for number, (c, _) in enumerate(selected):
         job = jobs / f"{number:03d}"
-        problems = check(c, read_job(job, "stdout") or b"", status_of(job), b"")
-        problems = [p for p in problems if not p.startswith("report")]
+        problems = check(c, read_job(job, "stdout") or b"", status_of(job))
         problems += report_problems(c.report, read_job(job, "stderr"))
         results.append((c.name, problems))
     return results
@@ -225,7 +224,7 @@ def break_key(wine, launcher, program, scratch, event):
     else Wine did not deliver it and nothing is shown. Then the program: its whole output, and
     status 0 (Wine's status for a program that Ctrl+C ended is 0 too, so the bytes decide)."""
     control = scratch / f"{event}-control"
-    problems = run_console_job(wine, launcher, launcher, control, "launcher flood", event)
+    problems = run_console_job(wine, launcher, launcher.with_name("flood.exe"), control, "flood", event)
     if problems:
         return "failed", problems
     sent = (read_job(control, "event") or b"").decode()
@@ -288,10 +287,9 @@ def main():
     parser.add_argument("launcher", help="the tests' launcher.exe")
     parser.add_argument("-k", "--only", help="run only the table cases whose name matches this regular expression")
     options = parser.parse_args()
-    missing = [tool for tool in ("wine", "wineserver") if not shutil.which(tool)]
+    missing = support.missing_tool({"wine": "wine", "wineserver": "wine"})
     if missing:
-        print(f"{' and '.join(missing)} not installed (Debian packages wine, wine64): the Windows tests are skipped")
-        return SKIPPED
+        return support.skip(f"{missing}: the Windows tests are skipped")
     program = Path(options.program).resolve()
     launcher = Path(options.launcher).resolve()
     results = [("imports from kernel32 alone", imports_only_kernel32(program))]
@@ -299,8 +297,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tarvelin-wine-") as folder:
         scratch = Path(folder)
         with Wine(scratch) as wine:
-            table = run_table(wine, launcher, program, scratch)
-            results += [r for r in table if not options.only or re.search(options.only, r[0])]
+            results += run_table(wine, launcher, program, scratch, options.only)
             if not options.only:
                 results.append(("fatal report on the console",
                                 report_on_console(wine, launcher, program, scratch, False)))
@@ -316,13 +313,7 @@ def main():
                 results.append(("two write requests per line", write_requests(wine, program, scratch)))
                 results.append(("the program's own runtime", own_runtime(wine, launcher.parent / "runtime_test.exe",
                                                                           scratch)))
-    failed = print_results(results)
-    for name, reasons in not_shown:
-        print(f"not shown {name}")
-        for reason in reasons:
-            print(f"     {reason}")
-    print(f"windows: {len(results) - failed} passed, {failed} failed, {len(not_shown)} not shown under Wine")
-    return 1 if failed or not results else 0
+    return support.finish("windows", results, not_shown=not_shown, where=" under Wine")
 
 
 if __name__ == "__main__":

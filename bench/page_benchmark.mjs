@@ -1,0 +1,82 @@
+// The page's benchmark, driven by bench/run_page_benchmark.sh: how long tarvelin.html takes, in
+// headless Chromium, from the press of the button to the shown result, for a run with the
+// defaults and for a paste of ten million blanks before "wan 5" into the command-line field
+// (the blanks the run drops, so that every one of them is handed over). Each is measured on
+// COPIES fresh pages, RUNS times on each, and the median of each page is written out, as JSON, for
+// the goals to be judged on. Each run's shown status is checked first: a run that showed anything
+// else is no measurement.
+//
+//   node page_benchmark.mjs PAGE COPIES
+
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import { instrument, launchBrowser } from "../tests/web/browser.mjs";
+
+const USAGE = "usage: node page_benchmark.mjs PAGE COPIES";
+const DEFAULT_BYTES = fs.statSync(new URL("../tests/end_to_end/default.out", import.meta.url)).size;
+const PASTE = " ".repeat(10_000_000) + "wan 5";
+// Each kind of run: the form pressed, the field a paste fills first, how often it runs on each
+// page, and the start of what the status line must then show.
+const RUNS = [
+    { name: "default", form: "#fields", field: null, times: 20,
+      shows: `Exit status 0: 1,001 lines, ${DEFAULT_BYTES.toLocaleString("en")} bytes` },
+    { name: "paste", form: "#line", field: "#commandline", times: 5, shows: "Exit status 0: 6 lines, " },
+];
+
+const [pagePath, copiesText] = process.argv.slice(2);
+const copies = Number(copiesText);
+if (!pagePath || !Number.isInteger(copies) || copies < 2) {
+    console.error(USAGE);
+    process.exit(1);
+}
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tarvelin-page-bench-"));
+const browser = await launchBrowser(path.join(scratch, "profile"));
+const figures = Object.fromEntries(RUNS.map(({ name }) => [name, []]));
+try {
+    for (let copy = 0; copy < copies; copy += 1) {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(instrument);
+        await page.goto(pathToFileURL(path.resolve(pagePath)).href);
+        for (const run of RUNS) {
+            figures[run.name].push(median(await timedRuns(page, run)));
+        }
+        await page.close();
+    }
+} finally {
+    await browser.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+}
+console.log(JSON.stringify(figures));
+
+// The times of one kind of run on this page, in milliseconds: the field filled as a paste fills
+// it, outside the time, then the press and the wait for the status line's change.
+async function timedRuns(page, { form, field, times, shows }) {
+    if (field) {
+        await page.$eval(field, (input, text) => { input.value = text; }, PASTE);
+    }
+    const measured = [];
+    for (let i = 0; i < times; i += 1) {
+        const { ms, shown } = await page.evaluate(async (selector) => {
+            const before = window.statusUpdates;
+            const start = performance.now();
+            document.querySelector(`${selector} button`).click();
+            while (window.statusUpdates === before) {
+                await new Promise((resolve) => setTimeout(resolve, 0));
+            }
+            return { ms: window.lastStatusAt - start, shown: document.getElementById("status").textContent };
+        }, form);
+        if (!shown.startsWith(shows)) {
+            throw new Error(`the page showed ${JSON.stringify(shown)}, not ${JSON.stringify(shows)}`);
+        }
+        measured.push(ms);
+    }
+    return measured;
+}
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = sorted.length >> 1;
+    return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The page's benchmark: how long tarvelin.html takes in headless Chromium, from the press of the
+# button to the shown result, for a run with the defaults (1001 lines) and for a paste of ten
+# million blanks before "wan 5" into the command-line field, whose every character the page hands
+# over to the run (bench/page_benchmark.mjs measures; a run that shows anything but its expected
+# status fails the benchmark). Each is measured on seven fresh pages, the median of each page
+# taken, and judged as the whole-process benchmark judges its figures (bench/goals.py): a goal
+# fails when the time is measurably above it.
+#
+# The goals are what a user notices: the default run's result shows within one frame at 60 Hz
+# (16.7 ms), so that the press is answered at once; a paste of ten megabytes, far more than any
+# command line takes, is answered within a second, so that the page never seems to hang.
+# Usage: bench/run_page_benchmark.sh [BUILD_DIR]; exits 1 when a goal is not met. It needs the
+# page built, Node.js, Chromium and the web test's driver (npm ci in tests/web, which the web test
+# does on its first run); it names what is missing and stops, and installs nothing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/ci}
+page=$build/tarvelin.html
+copies=7  # bench/goals.py judges over this many
+
+missing=()
+command -v node >/dev/null || missing+=("node (apt-get install nodejs)")
+command -v python3 >/dev/null || missing+=("python3 (apt-get install python3)")
+[ -x /usr/bin/chromium ] || missing+=("chromium (apt-get install chromium)")
+[ -d "$root/tests/web/node_modules/puppeteer-core" ] || missing+=("the web test's driver (npm ci in tests/web)")
+[ -f "$page" ] || missing+=("$page (build it: cmake --build $build)")
+if [ ${#missing[@]} -gt 0 ]; then
+  printf 'the page benchmark needs %s\n' "${missing[@]}" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+node "$root/bench/page_benchmark.mjs" "$page" "$copies" >"$work/figures.json"
+
+python3 - "$work/figures.json" "$root/bench" <<'PY'
+import json, sys
+sys.dont_write_bytecode = True  # nothing compiled is left in the source tree
+sys.path.insert(0, sys.argv[2])
+from goals import judge
+figures = json.load(open(sys.argv[1]))
+print("copy  default run   10 MB paste (median of each page, ms)")
+for copy, (default, paste) in enumerate(zip(figures["default"], figures["paste"]), 1):
+    print(f"{copy:4}  {default:11.2f}  {paste:12.2f}")
+met = [judge("a default run shown within 16.7 ms of the press", figures["default"], 16.7, " ms"),
+       judge("a 10 MB paste shown within 1000 ms of the press", figures["paste"], 1000, " ms")]
+sys.exit(0 if all(met) else 1)
+PY

@@ -1,0 +1,118 @@
+"""What every runner of the tests shares: the status that tells CTest a test was skipped, the
+bytes a case of the end-to-end table must write and the report of where a run's bytes part from
+them, the selection by name, and the printing of results with the closing line that counts them.
+
+A runner puts this folder's parent on the import path, with bytecode off, before it imports
+this module; this module puts the case table's folder there in turn, so that `cases` imports
+alike from every runner."""
+
+import re
+import shutil
+import sys
+from pathlib import Path
+
+TESTS = Path(__file__).resolve().parent.parent
+END_TO_END = TESTS / "end_to_end"
+sys.path.insert(0, str(END_TO_END))
+
+from cases import Beginning, Golden, Lines  # noqa: E402
+
+SKIPPED = 77  # what CTest is told to count as a skipped test (tests/runner_test.cmake)
+CONTEXT_BEFORE, CONTEXT_AFTER = 20, 40  # bytes shown around the first difference
+
+
+def skip(reason):
+    """Says why the test cannot run here; the status that makes CTest count it as skipped."""
+    print(reason)
+    return SKIPPED
+
+
+def missing_tool(tools):
+    """Why the first of the tools (command: the Debian package that brings it) that is not on the
+    PATH is missing; None when all are there."""
+    for command, package in tools.items():
+        if not shutil.which(command):
+            return f"{command} is not installed (Debian package {package})"
+    return None
+
+
+def expected_bytes(expect):
+    """The bytes a case must write, built here independently of the program."""
+    if isinstance(expect, Beginning):
+        return expected_bytes(expect.whole)[:expect.size]
+    if isinstance(expect, Golden):
+        return (END_TO_END / expect.name).read_bytes()
+    if isinstance(expect, Lines):
+        return b"".join(line + b"\r\n" for line in expect.lines)
+    count = expect.count
+    lines = [b"; Creating %d routes for interface " % count + expect.interface]
+    lines += [b"ROUTE 10.%d.%d.%d/32 THROUGH=" % ((n >> 16) & 255, (n >> 8) & 255, n & 255) + expect.interface
+              for n in range(1, count + 1)]
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+def differ(got, want):
+    """Where the bytes a run left part from the bytes it must leave, as problem lines: none when
+    they are the same, one naming the first differing byte, with what stands around it on both
+    sides, and both lengths otherwise; got is None when the run left no output at all."""
+    if got == want:
+        return []
+    if got is None:
+        return ["no output file"]
+    at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
+    around = slice(max(0, at - CONTEXT_BEFORE), at + CONTEXT_AFTER)
+    return [f"differs at byte {at}: got {got[around]!r}, want {want[around]!r} ({len(got)} bytes, want {len(want)})"]
+
+
+def check(case, stdout, status, stderr=None):
+    """The differences between what a run did and what its case of the table expects, as problem
+    lines. stderr is None where the fatal report is not written there, and is checked otherwise."""
+    problems = [f"standard output {p}" for p in differ(stdout, expected_bytes(case.stdout))]
+    statuses = case.status if isinstance(case.status, tuple) else (case.status,)
+    if status not in statuses:
+        problems.append(f"exit status {status}, want {case.status}")
+    want_report = b"\n" + case.report.encode() + b"\n" if case.report else b""
+    if stderr is not None and stderr != want_report:
+        problems.append(f"report {stderr!r}, want {want_report!r}")
+    return problems
+
+
+def select(items, pattern, name=lambda item: item.name):
+    """The items whose name matches the -k pattern, every one without a pattern. A selection of
+    nothing would pass while proving nothing, as a mistyped pattern does: it ends the runner as
+    failed."""
+    chosen = [item for item in items if not pattern or re.search(pattern, name(item))]
+    if not chosen:
+        sys.exit(f"FAIL nothing to run: no name matches {pattern!r}" if pattern else "FAIL nothing to run")
+    return chosen
+
+
+def print_results(results, most_shown=None):
+    """Prints each (name, problems) result, ok or FAIL with its problems (the first most_shown of
+    them, when given); returns how many failed."""
+    for name, problems in results:
+        print(f"{'ok  ' if not problems else 'FAIL'} {name}")
+        for problem in problems[:most_shown]:
+            print(f"     {problem}")
+        if most_shown is not None and len(problems) > most_shown:
+            print(f"     and {len(problems) - most_shown} more")
+    return sum(bool(problems) for _, problems in results)
+
+
+def finish(test, results, notes=(), not_shown=(), most_shown=None, where=""):
+    """Prints the notes (a retried session, what cannot be produced here), each result, then each
+    result that this emulator cannot show (it never counts as passed), and the closing line;
+    returns the exit status: 1 when a result failed, or when there was none, as a run that checked
+    nothing proves nothing."""
+    for note in notes:
+        print(note)
+    failed = print_results(results, most_shown)
+    for name, reasons in not_shown:
+        print(f"not shown {name}")
+        for reason in reasons:
+            print(f"     {reason}")
+    shown = f", {len(not_shown)} not shown{where}" if not_shown or where else ""
+    print(f"{test}: {len(results) - failed} passed, {failed} failed{shown}")
+    if not results:
+        print(f"FAIL {test}: no result, so nothing was checked")
+    return 1 if failed or not results else 0
