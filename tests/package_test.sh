@@ -149,7 +149,8 @@ cmp "$root/packaging/copyright" "$doc/copyright"
 if [ -e "$build/TARVELIN.COM" ]; then
   cmp "$build/TARVELIN.COM" "$work/root/usr/share/tarvelin/TARVELIN.COM"
 fi
-page=$(find "$build" -name tarvelin.html -not -path '*/_CPack_Packages/*' -print -quit)
+page=
+[ -e "$build/tarvelin.html" ] && page=$build/tarvelin.html
 if [ -n "$page" ]; then
   # The page lies with the documentation, uncompressed, and is found beside TARVELIN.COM too.
   cmp "$page" "$doc/tarvelin.html"
