@@ -21,10 +21,9 @@ void TarvelinDosMain() {
     platform::HoldOffBreak();
     // The count may say more than the field holds (a hand-made EXEC can give any byte): no byte
     // beyond the field's 127 is read, whatever the count says.
-    const std::uint8_t count = programSegmentPrefix.tailLength < sizeof programSegmentPrefix.tail
-                                   ? programSegmentPrefix.tailLength
-                                   : static_cast<std::uint8_t>(sizeof programSegmentPrefix.tail);
-    for (std::uint8_t i = 0; i < count && tail.Append(programSegmentPrefix.tail[i]); ++i) {
+    for (std::uint8_t i = 0; i < programSegmentPrefix.tailLength && i < sizeof programSegmentPrefix.tail &&
+                             tail.Append(programSegmentPrefix.tail[i]);
+         ++i) {
     }
     platform::EndProcess(tarvelin::RunProgram(tail));
 }
