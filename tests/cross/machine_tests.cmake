@@ -35,9 +35,8 @@ foreach(machine IN LISTS linux_machines)
   set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end ${name}_differential
     PROPERTIES TIMEOUT 600)
   if(TARVELIN_PACKAGE_TESTS AND machine_debian_architecture)
-    add_test(NAME ${name}_package
+    tarvelin_runner_test(NAME ${name}_package
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder} ${machine_debian_architecture}
         ${machine_emulator})
-    set_tests_properties(${name}_package PROPERTIES SKIP_RETURN_CODE 77)
   endif()
 endforeach()

@@ -1,22 +1,29 @@
 # The DOS tests beyond the case table; the differential run's host twin is one of the test
 # programs (tests/programs.cmake).
 
-if(TARGET dos_build AND NOT TARVELIN_SANITIZE)
+# Each with the DOS build's folder, where its test programs are.
+set(dos_folder)
+if(NOT TARVELIN_SANITIZE)
+  foreach(machine IN LISTS dos_machines)
+    tarvelin_machine(${machine} dos)
+  endforeach()
+endif()
+if(dos_folder)
   tarvelin_runner_test(NAME dos_differential TIMEOUT 300
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_differential.py ${CMAKE_BINARY_DIR}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_differential.py ${dos_folder}
       $<TARGET_FILE:dos_differential_host>)
 
   # The emulator package is installed into its folder from the lock file, once, when missing.
   tarvelin_runner_test(NAME dosbox_x TIMEOUT 300
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dosbox_x.py ${CMAKE_BINARY_DIR} --install)
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dosbox_x.py ${CMAKE_BINARY_DIR} ${dos_folder} --install)
 endif()
 
 # The DOS program under a real DOS kernel: the shared FreeDOS floppy, copied for every boot of it
 # under QEMU; and the FreeDOS package, made by cpack, installed on it.
 set(TARVELIN_FREEDOS_FLOPPY ${CMAKE_SOURCE_DIR}/../shared/testdata/freedos/freedos-boot-1440k.img CACHE FILEPATH
   "The FreeDOS boot floppy (kernel and FreeCOM) that the freedos test boots; without it the test is skipped")
-if(TARGET dos_build AND NOT TARVELIN_SANITIZE)
+if(dos_folder)
   tarvelin_runner_test(NAME freedos TIMEOUT 400
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_freedos.py ${CMAKE_BINARY_DIR}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_freedos.py ${CMAKE_BINARY_DIR} ${dos_folder}
       ${TARVELIN_FREEDOS_FLOPPY} ${CMAKE_CPACK_COMMAND})
 endif()

@@ -36,7 +36,7 @@ def run_dos(folder):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("build", help="the folder with DIFFCORE.COM")
+    parser.add_argument("dos_build", help="the DOS build's folder, with DIFFCORE.COM")
     parser.add_argument("host", help="the host twin, dos_differential_host")
     options = parser.parse_args()
     missing = support.missing_tool({"dosbox": "dosbox"})
@@ -52,7 +52,7 @@ def main():
         for part in range(SESSIONS):
             folder = Path(scratch) / f"c{part}"
             folder.mkdir()
-            shutil.copy(Path(options.build) / "DIFFCORE.COM", folder / "DIFFCORE.COM")
+            shutil.copy(Path(options.dos_build) / "DIFFCORE.COM", folder / "DIFFCORE.COM")
             (folder / "IN.TXT").write_bytes(b"".join(line + b"\r\n" for line in lines[part * share:(part + 1) * share]))
             folders.append(folder)
         with ThreadPoolExecutor(max_workers=SESSIONS) as pool:

@@ -16,7 +16,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from cases import CASES, HEADER_LINE, SINGLE_COUNT, Routes, case, overflow  # noqa: E402
 from support import check  # noqa: E402
-from support.dos import SCREEN_ROWS_TO_CHECK, fits_dos, run_dosbox, screen_problems  # noqa: E402
+from support.dos import SCREEN_ROWS_TO_CHECK, DosPrograms, fits_dos, run_dosbox, screen_problems  # noqa: E402
 
 DOSBOX_SECONDS = 300
 # Tail counts beyond the field's 127 bytes that TAILEXEC.COM hands over with the tail " WAN 2"
@@ -82,8 +82,10 @@ def read(path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("build", help="the folder with TARVELIN.COM and the test programs TESTCORE, SCREEN and VECTOR")
+    parser.add_argument("build", help="the build folder, with TARVELIN.COM")
+    parser.add_argument("dos_build", help="the DOS build's folder, with the test programs TESTCORE, SCREEN, VECTOR and TAILEXEC")
     options = parser.parse_args()
+    programs = DosPrograms(options.build, options.dos_build)
     missing = support.missing_tool({"dosbox": "dosbox"})
     if missing:
         return support.skip(f"{missing}: the DOS tests are skipped")
@@ -98,7 +100,7 @@ def main():
         drive_d.mkdir()
         (drive_d / "EXIST.TXT").write_bytes(b"kept\r\n")
         for program in ("TARVELIN.COM", "TESTCORE.COM", "SCREEN.COM", "VECTOR.COM", "TAILEXEC.COM"):
-            shutil.copy(Path(options.build) / program, folder / program)
+            shutil.copy(programs.path(program), folder / program)
         (folder / "RUN.BAT").write_bytes(batch_for(cases))
         run_dosbox(Path(scratch), [f'mount c "{folder}"', f'mount d "{drive_d}" -t cdrom', "c:", "call RUN.BAT"],
                    DOSBOX_SECONDS)

@@ -25,7 +25,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from cases import CASES, HEADER_LINE  # noqa: E402
 from support import differ  # noqa: E402
-from support.dos import CONTROL_COMPLETED, CONTROL_LINE, CONTROL_LINES, fits_dos, screen_problems  # noqa: E402
+from support.dos import CONTROL_COMPLETED, CONTROL_LINE, CONTROL_LINES, DosPrograms, fits_dos, screen_problems  # noqa: E402
 
 NODE_FOLDER = Path(__file__).resolve().parent / "node"
 SESSION_SECONDS = 90
@@ -69,13 +69,13 @@ class Session:
 
 
 class Emulator:
-    def __init__(self, build, scratch):
-        self.build = Path(build)
+    def __init__(self, programs, scratch):
+        self.programs = programs
         self.scratch = Path(scratch)
         self.notes = []
 
     def program(self, name):
-        return (self.build / name).read_bytes()
+        return self.programs.path(name).read_bytes()
 
     def run(self, title, cputype, programs, batch, keys=None, cycles="max"):
         files = {name: self.program(name) for name in programs}
@@ -316,7 +316,8 @@ def memory_tests(emulator, pool, tarvelin):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the DOS test programs")
+    parser.add_argument("build", help="the build folder: TARVELIN.COM and tarvelin")
+    parser.add_argument("dos_build", help="the DOS build's folder, with the DOS test programs")
     parser.add_argument("-k", "--only", help="run only the groups whose name matches this regular expression")
     parser.add_argument("--install", action="store_true",
                         help="install the emulator package from the lock file first when it is missing (npm ci)")
@@ -340,7 +341,7 @@ def main():
     selected = support.select(groups.items(), options.only, name=lambda group: group[0])
     results = []
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=4) as pool:
-        emulator = Emulator(options.build, scratch)
+        emulator = Emulator(DosPrograms(options.build, options.dos_build), scratch)
         for _, group in selected:
             results += list(group(emulator, pool, str(Path(options.build) / "tarvelin")))
     return support.finish("dosbox-x", results, notes=emulator.notes)

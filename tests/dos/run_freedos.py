@@ -29,6 +29,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
+from support.dos import DosPrograms  # noqa: E402
 from freedos.break_keys import break_tests  # noqa: E402
 from freedos.memory import memory_tests  # noqa: E402
 from freedos.package import package_tests  # noqa: E402
@@ -42,7 +43,8 @@ BOOTS_AT_ONCE = 4
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the DOS test programs")
+    parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the packages' settings")
+    parser.add_argument("dos_build", help="the DOS build's folder, with the DOS test programs")
     parser.add_argument("image", help="the FreeDOS boot floppy (it is copied for each boot, never written)")
     parser.add_argument("cpack", help="cpack, which makes the FreeDOS package")
     parser.add_argument("-k", "--only", help="run only the groups whose name matches this regular expression")
@@ -65,7 +67,8 @@ def main():
         scratch = Path(tempfile.mkdtemp(prefix="tarvelin-freedos-") if keep else temporary)
         if keep:
             print(f"keeping the boots in {scratch}")
-        run = lambda boot: run_boot(boot, build, image, scratch, notes)  # noqa: E731
+        programs = DosPrograms(build, options.dos_build)
+        run = lambda boot: run_boot(boot, programs, image, scratch, notes)  # noqa: E731
         # Every group starts its boots at once; the results come in the groups' order.
         started = [checks.submit(lambda group=group: list(group(run, pool, scratch)))
                    for _, group in support.select(groups.items(), options.only, name=lambda group: group[0])]

@@ -4,6 +4,7 @@ control program, CONTROL.COM, writes."""
 
 import os
 import subprocess
+from pathlib import Path
 
 # A DOS command tail holds at most 126 characters after the program name's blank.
 MAX_TAIL = 126
@@ -15,6 +16,18 @@ SCREEN_ROWS_TO_CHECK = 25
 # unless a break key stops it first.
 CONTROL_LINE = b"CONTROL LINE\r\n"
 CONTROL_LINES, CONTROL_COMPLETED = 2000, 3
+
+
+class DosPrograms:
+    """Where a DOS runner takes its programs from: TARVELIN.COM from the build folder, where the
+    build leaves it beside the host's tarvelin, and the test programs from the DOS build's own
+    folder."""
+
+    def __init__(self, build, dos_build):
+        self.build, self.dos_build = Path(build), Path(dos_build)
+
+    def path(self, name):
+        return (self.build if name == "TARVELIN.COM" else self.dos_build) / name
 
 
 def fits_dos(case):

@@ -134,13 +134,13 @@ def mtools(*args):
     subprocess.run(args, check=True, capture_output=True)
 
 
-def prepare(boot, folder, build, image):
+def prepare(boot, folder, programs, image):
     shutil.copy(image, folder / "A.IMG")
     os.chmod(folder / "A.IMG", 0o644)
     (folder / "AUTOEXEC.BAT").write_bytes(batch_file(boot.batch))
     names = [folder / "AUTOEXEC.BAT"]
     for program in (*boot.programs, "QUIT.COM"):
-        shutil.copy(build / program, folder / program)
+        shutil.copy(programs.path(program), folder / program)
         names.append(folder / program)
     for name, data in boot.files.items():
         (folder / name).write_bytes(data)
@@ -164,8 +164,8 @@ def qemu_command(session):
     return command + (SLOWED if session.boot.slowed else [])
 
 
-def run_once(boot, folder, build, image):
-    prepare(boot, folder, build, image)
+def run_once(boot, folder, programs, image):
+    prepare(boot, folder, programs, image)
     session = Session(boot, folder)
     seconds = SLOW_BOOT_SECONDS if boot.slowed else FAST_BOOT_SECONDS
     session.process = subprocess.Popen(qemu_command(session), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -194,11 +194,11 @@ def run_once(boot, folder, build, image):
     return session
 
 
-def run_boot(boot, build, image, scratch, notes):
+def run_boot(boot, programs, image, scratch, notes):
     for attempt in (1, 2):
         folder = scratch / (re.sub(r"\W+", "_", boot.title) + f"_{attempt}")
         folder.mkdir()
-        session = run_once(boot, folder, build, image)
+        session = run_once(boot, folder, programs, image)
         # Only QEMU dying by itself is tried again: a boot that timed out or ended wrongly may be
         # the program's own fault.
         notes += [f"note: {boot.title}: {note}" for note in session.notes]
