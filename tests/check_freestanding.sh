@@ -15,9 +15,9 @@
 set -euo pipefail
 allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/version\.h|platform/platform\.h|platform/exit_status\.h)$'
 internal_headers='^textops/(extended_fields|big_integer)\.h$'
-# What each toolchain itself gives every program: libgcc's stack probe on Windows, and the stack
-# pointer that wasm-ld makes in every module.
-toolchain_symbols='^(___chkstk_ms|__stack_pointer)$'
+# What each toolchain itself gives every program: libgcc's stack probe on Windows, and on 32-bit
+# Windows its 64-bit division, and the stack pointer that wasm-ld makes in every module.
+toolchain_symbols='^(___chkstk_ms|___udivmoddi4|__stack_pointer)$'
 host_c_library='^(memcpy|memmove|memset)$'
 
 root=$1
@@ -50,6 +50,8 @@ build, root, part = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3]
 for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
     source = os.path.relpath(os.path.realpath(entry["file"]), root)
     words = shlex.split(entry["command"])
+    if "-o" not in words:
+        continue  # the resource compiler's, which names its object last
     output = os.path.relpath(os.path.join(entry["directory"], words[words.index("-o") + 1]), build)
     if part == "core" and "/tarvelin_core.dir/" in output:
         print(os.path.join(build, output))
