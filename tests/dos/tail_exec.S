@@ -3,6 +3,7 @@
 // and ends with its exit status. `TAILEXEC HH` sets the count to the hexadecimal HH (upper-case
 // digits); the field holds " WAN 2" and blanks to its end, and a carriage return follows it.
 // A program that reads past the field reads its own code as the command line.
+#include "run_tarvelin.inc"
         .code16
         .set    KEEP_PARAGRAPHS, 0x1000 / 16
         .section .text.start, "ax"
@@ -23,27 +24,7 @@ _start:
         call    hex_digit
         orb     %ah, %al
         movb    %al, tail
-        movw    %cs, %ax
-        movw    %ax, tail_segment
-        movw    %ax, fcb_segment
-        movw    %ax, fcb_segment + 4
-        movw    %sp, saved_sp           // DOS 2 keeps no register across function 4Bh
-        movw    $0x4B00, %ax
-        movw    $program, %dx
-        movw    $parameters, %bx
-        int     $0x21
-        movw    %cs, %bx
-        movw    %bx, %ss
-        movw    %cs:saved_sp, %sp
-        movw    %bx, %ds
-        movw    %bx, %es
-        movb    $0xFF, %al              // could not run it at all
-        jc      done
-        movb    $0x4D, %ah
-        int     $0x21
-done:
-        movb    $0x4C, %ah
-        int     $0x21
+        run_tarvelin_and_exit
 
 // AL: the value of the hexadecimal digit in AL ('0'-'9', 'A'-'F').
 hex_digit:
@@ -54,14 +35,8 @@ hex_digit:
 2:      ret
 
         .section .data
-program:        .asciz  "TARVELIN.COM"
 tail:           .byte   0               // the count, set from our own tail
                 .ascii  " WAN 2"
                 .fill   127 - 6, 1, ' ' // the field's 127 bytes in all
                 .byte   0x0D
-parameters:     .word   0               // the environment: this program's
-                .word   tail
-tail_segment:   .word   0
-                .word   0x5C
-fcb_segment:    .word   0, 0x6C, 0
-saved_sp:       .word   0
+        run_tarvelin_data
