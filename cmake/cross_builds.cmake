@@ -25,6 +25,7 @@ function(tarvelin_cross_build machine)
             -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/toolchains/${machine}.cmake
             -DTARVELIN_OUTPUT_DIR=${cross_OUTPUT_DIRECTORY} -DTARVELIN_TESTS=${TARVELIN_TESTS}
             -DTARVELIN_WERROR=${TARVELIN_WERROR} -DPython3_EXECUTABLE=${Python3_EXECUTABLE}
+            -DTARVELIN_DEBIAN_CACHE=${TARVELIN_DEBIAN_CACHE}
     RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE errors)
   if(failed)
     string(REGEX MATCH "CMake Error[^\n]*\n+ *([^\n]*)" reason "${errors}")

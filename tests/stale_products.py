@@ -2,13 +2,15 @@
 """No stale programs: after a header changes, the build rebuilds every product that includes it,
 and only those.
 
-Usage: stale_products.py SOURCE_DIR [--machine NAME]...
+Usage: stale_products.py SOURCE_DIR --debian-cache DIR [--machine NAME]...
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
 run names every output it would rebuild and why (-d explain). Then each header of the table
 below is touched in the copy, in turn; the dry run of the build, and of every cross build nested
 in it, must name each product the header reaches and none that it does not. The header's time
 stamp is put back before the next, so each dry run shows one header's reach alone. Products of a
 machine not named with --machine (its toolchain is missing) are left out; host is always checked.
+The scratch build takes the Debian sysroots of the build under test (--debian-cache) as they are,
+rather than download them again.
 """
 import argparse
 import os
@@ -102,6 +104,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("source", type=Path)
     parser.add_argument("--machine", action="append", default=[], help="a cross machine the build makes programs for")
+    parser.add_argument("--debian-cache", type=Path, required=True,
+                        help="the Debian packages and sysroots of the build under test, taken as they are")
     options = parser.parse_args()
     machines = {"host", *options.machine}
 
@@ -112,7 +116,8 @@ def main():
         source = Path(scratch) / "tarvelin"
         shutil.copytree(options.source, source, ignore=IGNORED, symlinks=True)
         build = source / "build"
-        run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"])
+        run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+             f"-DTARVELIN_DEBIAN_CACHE={options.debian_cache}"])
         run(["cmake", "--build", str(build)])
         missing = [product for product in present(CORE_PRODUCTS) if not (build / product).exists()]
         if missing:

@@ -2,10 +2,12 @@
 # tarvelin, and writes what the host build needs to know to run them under the machine's
 # emulator into machine.cmake in its build folder, for tests/cross/machine_tests.cmake.
 include(${CMAKE_SOURCE_DIR}/tests/programs.cmake)
+get_property(TARVELIN_GLIBC_ROOT GLOBAL PROPERTY TARVELIN_GLIBC_ROOT)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/machine.cmake @ONLY CONTENT [[
 set(machine_processor "@CMAKE_SYSTEM_PROCESSOR@")
 set(machine_byte_order "@CMAKE_CXX_BYTE_ORDER@")
 set(machine_emulator "@CMAKE_CROSSCOMPILING_EMULATOR@")
 set(machine_debian_architecture "@TARVELIN_DEBIAN_ARCHITECTURE@")
 set(machine_death_test_style "@TARVELIN_DEATH_TEST_STYLE@")
+set(machine_glibc_root "@TARVELIN_GLIBC_ROOT@")
 ]])
