@@ -27,6 +27,7 @@ set(TARVELIN_DEBIAN_TRIPLES
   mipsel=mipsel-linux-gnu ppc64el=powerpc64le-linux-gnu riscv64=riscv64-linux-gnu
   s390x=s390x-linux-gnu)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_path(TARVELIN_LIBCXX_HEADERS __config_site PATHS /usr/include/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 function(tarvelin_debian_sysroot variable sysroot)
   execute_process(
@@ -74,4 +75,56 @@ function(tarvelin_use_debian_glibc)
   else()
     set_property(GLOBAL PROPERTY TARVELIN_GLIBC_ROOT ${sysroot})
   endif()
+endfunction()
+
+# TARVELIN_LIBCXX_HEADERS: the folder of libc++'s headers (libc++-dev), which the static program
+# needs; without them the build leaves it out.
+#
+# tarvelin_use_debian_musl(<layer> <program>) compiles the object library <layer> against Debian's
+# musl for this build's machine and links <program> statically against it: no program
+# interpreter, no shared library, for any Linux. The program's other objects (the core) are the
+# same as every other program's: they are freestanding and take nothing from a C library.
+#
+# libstdc++'s headers are configured for glibc and fail under musl, so the layer reads LLVM's
+# C++ library headers (libc++), which are written for any C library, over musl's own; nothing of
+# either C++ library is linked, as the layer defines the little of the C++ runtime it uses. GCC's
+# (or clang's) own headers stay, for the freestanding ones they define, and its libgcc gives the
+# arithmetic helpers a machine may call for.
+function(tarvelin_use_debian_musl layer program)
+  tarvelin_debian_architecture(architecture)
+  tarvelin_debian_sysroot(musl musl-${architecture})
+  file(GLOB musl_lib LIST_DIRECTORIES true ${musl}/usr/lib/*-linux-musl*)
+  file(GLOB musl_include LIST_DIRECTORIES true ${musl}/usr/include/*-linux-musl*)
+  if(NOT musl_lib OR NOT musl_include)
+    message(FATAL_ERROR "the sysroot musl-${architecture} holds no musl library folder")
+  endif()
+
+  # The compiler's own questions are asked as the program's link asks them: for this machine,
+  # and on another one with the glibc sysroot, whose GCC runtime it takes its libgcc from.
+  set(compiler ${CMAKE_CXX_COMPILER})
+  if(CMAKE_CXX_COMPILER_TARGET)
+    list(APPEND compiler --target=${CMAKE_CXX_COMPILER_TARGET})
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    tarvelin_debian_sysroot(glibc glibc-${architecture})
+    list(APPEND compiler --sysroot=${glibc})
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    execute_process(COMMAND ${compiler} -print-resource-dir OUTPUT_VARIABLE compiler_headers
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(APPEND compiler_headers /include)
+  else()
+    execute_process(COMMAND ${compiler} -print-file-name=include OUTPUT_VARIABLE compiler_headers
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  execute_process(COMMAND ${compiler} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+  # In this order: libc++'s headers wrap the C library's of the same name, and the compiler's
+  # define what a C library leaves to it.
+  target_compile_options(${layer} PRIVATE -nostdinc -nostdinc++ "SHELL:-isystem ${TARVELIN_LIBCXX_HEADERS}"
+    "SHELL:-isystem ${compiler_headers}" "SHELL:-isystem ${musl_include}")
+  # The start-up files around the program's objects, the C library and libgcc after them.
+  target_link_options(${program} PRIVATE -static -nostdlib ${musl_lib}/crt1.o ${musl_lib}/crti.o)
+  target_link_libraries(${program} PRIVATE ${musl_lib}/libc.a ${libgcc} ${musl_lib}/crtn.o)
 endfunction()
