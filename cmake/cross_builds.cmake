@@ -55,6 +55,7 @@ function(tarvelin_cross_build machine)
       -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${build_type}
       -DTARVELIN_OUTPUT_DIR=${output_directory} -DTARVELIN_TESTS=${TARVELIN_TESTS}
       -DTARVELIN_WERROR=${TARVELIN_WERROR} -DPython3_EXECUTABLE=${Python3_EXECUTABLE}
+      -DTARVELIN_DEBIAN_CACHE=${TARVELIN_DEBIAN_CACHE}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${folder}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")

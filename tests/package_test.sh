@@ -167,6 +167,13 @@ tags=$(lintian -EvIL +pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: '
 # Files pattern of the copyright file: the link map names the objects it loaded and the archive
 # members it took, besides the temporary objects of the program's own link-time optimisation.
 patterns=$(sed -n 's/^Files: //p' "$root/packaging/copyright" | tr ' ' '\n' | grep -vx '\*')
+# The build's own objects lie in the build folder, and so may the Debian sysroots the programs are
+# linked against (TARVELIN_DEBIAN_CACHE), whose pieces are the toolchain's.
+debian_cache=$(sed -n 's/^TARVELIN_DEBIAN_CACHE:PATH=//p' "$build/CMakeCache.txt")
+own_objects_left_out() {
+  awk -v build="$build/" -v cache="${debian_cache:-/nonexistent}/" \
+    'index($0, build) != 1 || index($0, cache) == 1'
+}
 # (GNU ld's map lists the archive members and loaded objects apart; lld's names the file of every
 # input section, "path(member):(section)" or "path:(section)", in its fifth column.)
 static_pieces() {
@@ -176,7 +183,7 @@ static_pieces() {
     members && /^\// { sub(/\(.*/, ""); print }
     /^LOAD \// && $2 ~ /\.o$/ { print $2 }
     /^ *VMA +LMA +Size +Align +Out +In +Symbol/ { lld = 1; next }
-    lld && $5 ~ /^\// { sub(/:?\(.*/, "", $5); print $5 }' "$1" | grep -v "^$build/" |
+    lld && $5 ~ /^\// { sub(/:?\(.*/, "", $5); print $5 }' "$1" | own_objects_left_out |
     grep -vE '(\.(ltrans[0-9]*\.ltrans|debug\.temp)|/lto-llvm-[0-9a-f]+)\.o$' | sort -u
 
 }

@@ -2,7 +2,7 @@
 """No stale programs: after a header changes, the build rebuilds every product that includes it,
 and only those.
 
-Usage: stale_products.py SOURCE_DIR [MACHINE]...
+Usage: stale_products.py SOURCE_DIR --debian-cache DIR [MACHINE]...
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
 run names every output it would rebuild and why (-d explain). Each build, this one and every
 machine's nested in it, lists its products in products.txt (cmake/products.cmake): what it
@@ -10,7 +10,9 @@ ships, and every program that links the core. Then each header of the core, and 
 table below, is touched in the copy, in turn; the dry run of every build must name each product
 the header reaches and none that it does not. The header's time stamp is put back before the
 next, so each dry run shows one header's reach alone. Each machine named (the ones whose
-toolchain is installed) must have built its products; host is always checked.
+toolchain is installed) must have built its products; host is always checked. The scratch build
+takes the Debian sysroots of the build under test (--debian-cache) as they are, rather than
+download them again.
 """
 import argparse
 import os
@@ -101,13 +103,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("source", type=Path)
     parser.add_argument("machines", nargs="*", help="the machines the build makes programs for")
+    parser.add_argument("--debian-cache", type=Path, required=True,
+                        help="the Debian packages and sysroots of the build under test, taken as they are")
     options = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as scratch:
         source = Path(scratch) / "tarvelin"
         shutil.copytree(options.source, source, ignore=IGNORED, symlinks=True)
         build = source / "build"
-        run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"])
+        run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+             f"-DTARVELIN_DEBIAN_CACHE={options.debian_cache}"])
         run(["cmake", "--build", str(build)])
         products, faults = products_of(build, options.machines)
         paths = {path for _, path in products}

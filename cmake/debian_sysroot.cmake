@@ -1,0 +1,137 @@
+# The shipped Linux programs are linked against an old Debian release's C library, not this
+# machine's: a program takes the newest symbol versions of the C library it was linked against,
+# and this machine's start-up files alone would demand glibc 2.34. The packages of those sysroots
+# are pinned in debian_packages.txt and unpacked by fetch_debian_packages.py into the folder
+# TARVELIN_DEBIAN_CACHE, once for every build that shares it.
+#
+# tarvelin_debian_sysroot(<variable> <sysroot>) sets <variable> to the folder of <sysroot>, a
+# name from the first column of debian_packages.txt (glibc-arm64), fetching it now if need be.
+#
+# tarvelin_debian_architecture(<variable>) sets <variable> to this build's machine as Debian
+# names it (amd64, arm64 ...): the host's, or that of the toolchain file's TARVELIN_TRIPLE.
+#
+# tarvelin_use_debian_glibc(<target>...) compiles and links each target against Debian 11's C
+# library for this build's machine.
+#
+# tarvelin_glibc_root(<variable> <architecture>) sets <variable> to the folder that holds the
+# Debian architecture's glibc sysroot as the machine's root would (what qemu-user takes for -L),
+# for the tests that run a program on it; the machine's build fetches it.
+
+set(TARVELIN_DEBIAN_CACHE ${CMAKE_BINARY_DIR}/debian CACHE PATH
+  "Where the pinned Debian packages and the sysroots unpacked from them are kept")
+set(TARVELIN_DEBIAN_PINS ${CMAKE_CURRENT_LIST_DIR}/debian_packages.txt)
+set(TARVELIN_DEBIAN_FETCHER ${CMAKE_CURRENT_LIST_DIR}/fetch_debian_packages.py)
+# Debian's architectures by the triple of their cross packages (/usr/TRIPLE): the names the
+# toolchain files give their machines.
+set(TARVELIN_DEBIAN_TRIPLES
+  amd64=x86_64-linux-gnu arm64=aarch64-linux-gnu armel=arm-linux-gnueabi
+  armhf=arm-linux-gnueabihf i386=i686-linux-gnu mips64el=mips64el-linux-gnuabi64
+  mipsel=mipsel-linux-gnu ppc64el=powerpc64le-linux-gnu riscv64=riscv64-linux-gnu
+  s390x=s390x-linux-gnu)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_path(TARVELIN_LIBCXX_HEADERS __config_site PATHS /usr/include/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+
+function(tarvelin_debian_sysroot variable sysroot)
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${TARVELIN_DEBIAN_FETCHER} ${TARVELIN_DEBIAN_PINS} ${TARVELIN_DEBIAN_CACHE} ${sysroot}
+    RESULT_VARIABLE failed OUTPUT_VARIABLE folder ERROR_VARIABLE errors OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed)
+    message(FATAL_ERROR "the sysroot ${sysroot} could not be made: ${errors}")
+  endif()
+  # A changed pin makes the build configure again and so fetch the new package.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TARVELIN_DEBIAN_PINS})
+  set(${variable} ${folder} PARENT_SCOPE)
+endfunction()
+
+function(tarvelin_debian_architecture variable)
+  if(CMAKE_CROSSCOMPILING)
+    set(triple ${TARVELIN_TRIPLE})
+  else()
+    set(triple ${CMAKE_LIBRARY_ARCHITECTURE})
+  endif()
+  foreach(pair IN LISTS TARVELIN_DEBIAN_TRIPLES)
+    if(pair MATCHES "^(.*)=${triple}$")
+      set(${variable} ${CMAKE_MATCH_1} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no Debian architecture is known for the machine ${triple}")
+endfunction()
+
+function(tarvelin_use_debian_glibc)
+  tarvelin_debian_architecture(architecture)
+  tarvelin_debian_sysroot(sysroot glibc-${architecture})
+  set(options --sysroot=${sysroot})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC looks for the C library's start-up files and libraries beside its own, in this
+    # machine's library folder, before the sysroot's; named first, the sysroot's are taken.
+    set(link_options -B${sysroot}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/)
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE ${options})
+    target_link_options(${target} PRIVATE ${options} ${link_options})
+  endforeach()
+endfunction()
+
+function(tarvelin_glibc_root variable architecture)
+  set(sysroot ${TARVELIN_DEBIAN_CACHE}/sysroots/glibc-${architecture})
+  # Debian's cross packages keep the machine's root in usr/TRIPLE; amd64's own are the root.
+  foreach(pair IN LISTS TARVELIN_DEBIAN_TRIPLES)
+    if(pair MATCHES "^${architecture}=(.*)$" AND NOT architecture STREQUAL "amd64")
+      set(sysroot ${sysroot}/usr/${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${variable} ${sysroot} PARENT_SCOPE)
+endfunction()
+
+# TARVELIN_LIBCXX_HEADERS: the folder of libc++'s headers (libc++-dev), which the static program
+# needs; without them the build leaves it out.
+#
+# tarvelin_use_debian_musl(<layer> <program>) compiles the object library <layer> against Debian's
+# musl for this build's machine and links <program> statically against it: no program
+# interpreter, no shared library, for any Linux. The program's other objects (the core) are the
+# same as every other program's: they are freestanding and take nothing from a C library.
+#
+# libstdc++'s headers are configured for glibc and fail under musl, so the layer reads LLVM's
+# C++ library headers (libc++), which are written for any C library, over musl's own; nothing of
+# either C++ library is linked, as the layer defines the little of the C++ runtime it uses. GCC's
+# (or clang's) own headers stay, for the freestanding ones they define, and its libgcc gives the
+# arithmetic helpers a machine may call for.
+function(tarvelin_use_debian_musl layer program)
+  tarvelin_debian_architecture(architecture)
+  tarvelin_debian_sysroot(musl musl-${architecture})
+  file(GLOB musl_lib LIST_DIRECTORIES true ${musl}/usr/lib/*-linux-musl*)
+  file(GLOB musl_include LIST_DIRECTORIES true ${musl}/usr/include/*-linux-musl*)
+  if(NOT musl_lib OR NOT musl_include)
+    message(FATAL_ERROR "the sysroot musl-${architecture} holds no musl library folder")
+  endif()
+
+  # The compiler's own questions are asked as the program's link asks them: for this machine,
+  # and on another one with the glibc sysroot, whose GCC runtime it takes its libgcc from.
+  set(compiler ${CMAKE_CXX_COMPILER})
+  if(CMAKE_CXX_COMPILER_TARGET)
+    list(APPEND compiler --target=${CMAKE_CXX_COMPILER_TARGET})
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    tarvelin_debian_sysroot(glibc glibc-${architecture})
+    list(APPEND compiler --sysroot=${glibc})
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    execute_process(COMMAND ${compiler} -print-resource-dir OUTPUT_VARIABLE compiler_headers
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(APPEND compiler_headers /include)
+  else()
+    execute_process(COMMAND ${compiler} -print-file-name=include OUTPUT_VARIABLE compiler_headers
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  execute_process(COMMAND ${compiler} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+  # In this order: libc++'s headers wrap the C library's of the same name, and the compiler's
+  # define what a C library leaves to it.
+  target_compile_options(${layer} PRIVATE -nostdinc -nostdinc++ "SHELL:-isystem ${TARVELIN_LIBCXX_HEADERS}"
+    "SHELL:-isystem ${compiler_headers}" "SHELL:-isystem ${musl_include}")
+  # The start-up files around the program's objects, the C library and libgcc after them.
+  target_link_options(${program} PRIVATE -static -nostdlib ${musl_lib}/crt1.o ${musl_lib}/crti.o)
+  target_link_libraries(${program} PRIVATE ${musl_lib}/libc.a ${libgcc} ${musl_lib}/crtn.o)
+endfunction()

@@ -1,0 +1,17 @@
+# The shipped Linux programs, this machine's and each other Linux machine's tarvelin, need no
+# newer C library than the oldest the packages support, and run on Debian 11's, which they are
+# linked against (cmake/debian_sysroot.cmake). The test programs link this machine's C library
+# and are not held to it.
+tarvelin_debian_architecture(host_architecture)
+tarvelin_glibc_root(glibc_root ${host_architecture})
+set(glibc_programs --program $<TARGET_FILE:tarvelin> --root ${glibc_root})
+tarvelin_machines(linux_machines KIND linux)
+foreach(machine IN LISTS linux_machines)
+  tarvelin_machine(${machine} machine)
+  tarvelin_glibc_root(glibc_root ${machine_debian_architecture})
+  list(GET machine_emulator 0 emulator)
+  list(APPEND glibc_programs --program ${machine_folder}/tarvelin --root ${glibc_root} --emulator ${emulator})
+endforeach()
+add_test(NAME glibc_versions
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/glibc_versions.py
+    ${CMAKE_SOURCE_DIR}/tests/end_to_end/default.out ${glibc_programs})

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""The shipped Linux programs ask for no C library newer than the oldest one supported.
+
+Usage: glibc_versions.py GOLDEN (--program PROGRAM --root ROOT [--emulator EMULATOR])...
+
+For each program: its ELF header names its machine; every version it needs of the C library
+(readelf's version needs, which the dynamic loader checks at start-up) must be a numbered GLIBC_
+version no newer than that machine's limit in the table below; and run with the old C library
+it was linked against (ROOT holds it as that machine's root would: the loader named by the
+program's interpreter and libc.so.6), under EMULATOR (qemu-user) for another machine, it writes
+the golden output.
+"""
+
+import re
+import struct
+import subprocess
+import sys
+from pathlib import Path
+
+# The oldest glibc the programs are held to: 2.17 (CentOS 7), or the machine's first glibc version
+# where that came later. ELF machine number, class (1 32-bit, 2 64-bit), byte order (1 little, 2
+# big) -> the machine, the first GLIBC_ version its C library defines.
+OLDEST_SUPPORTED = (2, 17)
+MACHINES = {
+    (62, 2, 1): ("x86-64", (2, 2, 5)),
+    (3, 1, 1): ("i386", (2, 0)),
+    (40, 1, 1): ("32-bit ARM (EABI)", (2, 4)),
+    (183, 2, 1): ("arm64", (2, 17)),
+    (22, 2, 2): ("s390x", (2, 2)),
+    (8, 1, 1): ("mipsel", (2, 0)),
+    (8, 2, 1): ("mips64el", (2, 0)),
+    (21, 2, 1): ("ppc64el", (2, 17)),
+    (243, 2, 1): ("riscv64", (2, 27)),
+}
+
+
+def version_text(version):
+    return ".".join(str(part) for part in version)
+
+
+def machine_of(program):
+    header = program.read_bytes()[:20]
+    if header[:4] != b"\x7fELF":
+        sys.exit(f"{program} is not an ELF file")
+    elf_class, byte_order = header[4], header[5]
+    (number,) = struct.unpack("<H" if byte_order == 1 else ">H", header[18:20])
+    key = (number, elf_class, byte_order)
+    if key not in MACHINES:
+        sys.exit(f"{program}: ELF machine {key} is not in the table of first glibc versions")
+    return MACHINES[key]
+
+
+def readelf(program, option):
+    return subprocess.run(["readelf", "--wide", option, str(program)], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def c_library_versions(program):
+    """The versions the program needs of libc.so.6, from its version needs section."""
+    versions = []
+    library = None
+    for line in readelf(program, "--version-info").splitlines():
+        file_match = re.search(r"File: (\S+)", line)
+        if file_match:
+            library = file_match.group(1)
+        name_match = re.search(r"Name: (\S+)", line)
+        if name_match and library == "libc.so.6":
+            versions.append(name_match.group(1))
+    return versions
+
+
+def symbols_needing(program, version):
+    return sorted(set(re.findall(r"(\w+)@" + re.escape(version) + r"\b", readelf(program, "--dyn-syms"))))
+
+
+def interpreter_of(program):
+    match = re.search(r"Requesting program interpreter: ([^\]]+)\]", readelf(program, "--program-headers"))
+    if not match:
+        sys.exit(f"{program} names no program interpreter")
+    return match.group(1)
+
+
+def check_versions(program):
+    name, first = machine_of(program)
+    limit = max(OLDEST_SUPPORTED, first)
+    faults = []
+    numbered = []
+    for version in c_library_versions(program):
+        match = re.fullmatch(r"GLIBC_(\d+(?:\.\d+)*)", version)
+        if not match:
+            faults.append(f"it needs {version} of the C library, which no release guarantees")
+            continue
+        numbered.append(tuple(int(part) for part in match.group(1).split(".")))
+    if not numbered:
+        faults.append("it needs no version of libc.so.6: is it linked with the C library?")
+        return name, None, faults
+    newest = max(numbered)
+    if newest > limit:
+        symbols = ", ".join(symbols_needing(program, f"GLIBC_{version_text(newest)}"))
+        faults.append(f"it needs GLIBC_{version_text(newest)} ({symbols}), above {version_text(limit)}")
+    return name, newest, faults
+
+
+def check_run(program, root, emulator, golden):
+    """The program's output when it runs on the C library in root."""
+    # Named for the loader, the old C library's folders come before any it would find through
+    # this machine's own library cache (which the emulator falls back on).
+    folders = sorted({"/" + str(path.parent.relative_to(root)) for path in root.rglob("libc.so.6")})
+    if emulator:
+        command = [emulator, "-L", str(root), "-E", "LD_LIBRARY_PATH=" + ":".join(folders), str(program)]
+    else:
+        loader = root / interpreter_of(program).lstrip("/")
+        command = [str(loader), "--library-path", ":".join(str(root) + folder for folder in folders), str(program)]
+    run = subprocess.run(command, capture_output=True, timeout=60)
+    if run.returncode != 0 or run.stdout != golden:
+        return [f"run on the C library in {root} it exits with {run.returncode} and "
+                f"{'the golden output' if run.stdout == golden else 'other output'}: "
+                f"{run.stderr.decode(errors='replace').strip()}"]
+    return []
+
+
+def machines(words):
+    """The groups of the command line: each --program with the --root and --emulator after it."""
+    if len(words) % 2:
+        sys.exit(__doc__)
+    groups = []
+    for option, value in zip(words[::2], words[1::2]):
+        if option == "--program":
+            groups.append({"program": Path(value), "root": None, "emulator": None})
+        elif option in ("--root", "--emulator") and groups:
+            groups[-1][option[2:]] = value
+        else:
+            sys.exit(__doc__)
+    if not groups or any(group["root"] is None for group in groups):
+        sys.exit(__doc__)
+    return groups
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    golden = Path(sys.argv[1]).read_bytes()
+    failed = False
+    for group in machines(sys.argv[2:]):
+        program = group["program"]
+        name, newest, faults = check_versions(program)
+        faults += check_run(program, Path(group["root"]), group["emulator"], golden)
+        newest_text = f"GLIBC_{version_text(newest)}" if newest else "none"
+        print(f"{program}: {name}, newest C library version needed {newest_text}, "
+              f"{program.stat().st_size} bytes")
+        for fault in faults:
+            print(f"  FAIL: {fault}")
+        failed = failed or bool(faults)
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()

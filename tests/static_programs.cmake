@@ -1,0 +1,26 @@
+# The static programs (tarvelin-static, linked against musl, where libc++'s headers let the build
+# make them): each stands alone, as its ELF headers show, and passes the end-to-end case table
+# natively here, with the fault cases, and under qemu-user on the other Linux machines with an
+# empty library root, so that nothing of a C library on this machine can stand in for what the
+# program lacks.
+if(NOT TARVELIN_LIBCXX_HEADERS)
+  return()
+endif()
+set(static_programs $<TARGET_FILE:tarvelin-static>)
+add_test(NAME static_end_to_end
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py $<TARGET_FILE:tarvelin-static>)
+set(empty_root ${CMAKE_BINARY_DIR}/empty-root)
+file(MAKE_DIRECTORY ${empty_root})
+tarvelin_machines(linux_machines KIND linux)
+foreach(machine IN LISTS linux_machines)
+  tarvelin_machine(${machine} machine)
+  list(APPEND static_programs ${machine_folder}/tarvelin-static)
+  list(GET machine_emulator 0 emulator)
+  string(REPLACE "-" "_" name ${machine})
+  add_test(NAME ${name}_static_end_to_end
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py ${machine_folder}/tarvelin-static
+      --emulator=${emulator} --emulator=-L --emulator=${empty_root})
+  set_tests_properties(${name}_static_end_to_end PROPERTIES TIMEOUT 600)
+endforeach()
+add_test(NAME static_programs
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_programs.py ${static_programs})
