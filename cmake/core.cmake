@@ -60,8 +60,9 @@ endif()
 # A hosted program is optimised across the core and its platform layer at link time, so that
 # the small text operations every route statement goes through are inlined and the ones it
 # never calls left out; whatever links the core links that way too. (Not the sanitizers' and
-# fuzzers' builds, whose reports want the code as written.)
-if(TARVELIN_HOSTED AND NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ)
+# fuzzers' builds, whose reports want the code as written, nor a machine whose toolchain file
+# says its linker cannot.)
+if(TARVELIN_HOSTED AND NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ AND NOT TARVELIN_WITHOUT_LINK_TIME_OPTIMISATION)
   set(TARVELIN_LINK_TIME_OPTIMISATION -flto=auto)
   target_compile_options(tarvelin_core PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   # (A toolchain file adds what its linker needs to know for that.)

@@ -131,7 +131,22 @@ function(tarvelin_use_debian_musl layer program)
   # define what a C library leaves to it.
   target_compile_options(${layer} PRIVATE -nostdinc -nostdinc++ "SHELL:-isystem ${TARVELIN_LIBCXX_HEADERS}"
     "SHELL:-isystem ${compiler_headers}" "SHELL:-isystem ${musl_include}")
+  # The C library's pieces without their debug sections, which the packages strip anyway: Debian
+  # 13's (riscv64) hold relocations there that this machine's binutils do not know, and on which
+  # its GNU ld fails.
+  set(pieces ${CMAKE_CURRENT_BINARY_DIR}/musl)
+  set(stripped)
+  foreach(piece crt1.o crti.o libc.a crtn.o)
+    add_custom_command(OUTPUT ${pieces}/${piece}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${pieces}
+      COMMAND ${CMAKE_OBJCOPY} --strip-debug ${musl_lib}/${piece} ${pieces}/${piece}
+      DEPENDS ${musl_lib}/${piece} VERBATIM)
+    list(APPEND stripped ${pieces}/${piece})
+  endforeach()
+  add_custom_target(${program}_c_library DEPENDS ${stripped})
+  add_dependencies(${program} ${program}_c_library)
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${stripped})
   # The start-up files around the program's objects, the C library and libgcc after them.
-  target_link_options(${program} PRIVATE -static -nostdlib ${musl_lib}/crt1.o ${musl_lib}/crti.o)
-  target_link_libraries(${program} PRIVATE ${musl_lib}/libc.a ${libgcc} ${musl_lib}/crtn.o)
+  target_link_options(${program} PRIVATE -static -nostdlib ${pieces}/crt1.o ${pieces}/crti.o)
+  target_link_libraries(${program} PRIVATE ${pieces}/libc.a ${libgcc} ${pieces}/crtn.o)
 endfunction()

@@ -5,4 +5,9 @@ set(TARVELIN_QEMU mips64el)
 set(TARVELIN_DEBIAN_ARCHITECTURE mips64el)
 # lld refuses the absolute relocations in the C library's and libgcc's objects.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)
+# The plugin generates code for a static program without position independence, and GNU ld's
+# stubs from such code into the C library's position-independent code hold 32-bit addresses,
+# which the static program's 64-bit ones overflow: it would crash at its first call of the C
+# library.
+set(TARVELIN_WITHOUT_LINK_TIME_OPTIMISATION ON)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)
