@@ -8,7 +8,7 @@ if(NOT TARVELIN_LIBCXX_HEADERS)
 endif()
 set(static_programs $<TARGET_FILE:tarvelin-static>)
 add_test(NAME static_end_to_end
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py $<TARGET_FILE:tarvelin-static>)
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py $<TARGET_FILE:tarvelin-static> --musl)
 set(empty_root ${CMAKE_BINARY_DIR}/empty-root)
 file(MAKE_DIRECTORY ${empty_root})
 tarvelin_machines(linux_machines KIND linux)
@@ -19,7 +19,7 @@ foreach(machine IN LISTS linux_machines)
   string(REPLACE "-" "_" name ${machine})
   add_test(NAME ${name}_static_end_to_end
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py ${machine_folder}/tarvelin-static
-      --emulator=${emulator} --emulator=-L --emulator=${empty_root})
+      --musl --emulator=${emulator} --emulator=-L --emulator=${empty_root})
   set_tests_properties(${name}_static_end_to_end PROPERTIES TIMEOUT 600)
 endforeach()
 add_test(NAME static_programs

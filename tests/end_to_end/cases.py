@@ -79,11 +79,14 @@ class Case:
     # program's own bytes, code page 437, as every other system's runner hands them over; only the
     # POSIX runner runs the cases of another locale.
     locale: object = "C"
+    # What the program linked against musl (the static program) writes instead, where musl's
+    # locale rule or its memory use gives another right answer: (stdout, status, report).
+    musl: tuple = None
 
 
-def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0, locale="C"):
+def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0, locale="C", musl=None):
     encoded = tuple(a.encode("latin-1") if isinstance(a, str) else a for a in args)
-    return Case(name, encoded, stdout, status, report, output, data_limit, locale)
+    return Case(name, encoded, stdout, status, report, output, data_limit, locale, musl)
 
 
 UTF8 = "C.UTF-8"
@@ -145,8 +148,9 @@ CASES = [
     case("UTF-8 locale that is not installed", [utf8("\u00c4rm"), "2"], Routes(2, b"\x8eRM"),
          locale=(("LANG", "en_US.UTF-8"),)),
     case("UTF-8 locale named in lower case", [utf8("\u00c4rm"), "2"], Routes(2, b"\x8eRM"), locale=(("LC_ALL", "c.utf8"),)),
+    # (musl takes every locale but C and POSIX for UTF-8, installed or not.)
     case("locale not installed ranked before LANG", [utf8("\u00c4rm"), "2"], Routes(2, b"\xc3\x8eRM"),
-         locale=(("LC_CTYPE", "xx_YY.ISO-8859-1"), ("LANG", "C.UTF-8"))),
+         locale=(("LC_CTYPE", "xx_YY.ISO-8859-1"), ("LANG", "C.UTF-8")), musl=(Routes(2, b"\x8eRM"), 0, "")),
     case("UTF-8 locale in little memory", [utf8("\u00c4rm"), "1"], Routes(1, b"\x8eRM"), data_limit=200 * 1024,
          locale=(("LANG", "C.UTF-8"),)),
     # Parameter errors.
@@ -184,14 +188,17 @@ CASES = [
     case("huge command line in little memory", ["m" * 100000] * 10, NOTHING, status=2,
          report=f"Error 15 at pgm-ctr: {COMMAND_TAIL}", data_limit=512 * 1024),
     # Refused memory is error 7, never a different reading: the longest UTF-8 name for one route.
+    # (musl's locale and its heap need less memory: there the same limit leaves room for the run.)
     case("longest UTF-8 name in little memory", [utf8("\u00e4" * (MAX - 34)), "1"], NOTHING, status=2,
-         report=f"Error 7 at pgm-ctr: {COMMAND_TAIL}", data_limit=200 * 1024, locale=UTF8),
+         report=f"Error 7 at pgm-ctr: {COMMAND_TAIL}", data_limit=200 * 1024, locale=UTF8,
+         musl=(Routes(1, b"\x8e" * (MAX - 34)), 0, "")),
     # Memory may run out after the first lines: what was written is an exact prefix of the list,
     # here the header line (MAX bytes with its line end) and nine route statements. The C locale
     # is given as a variable, so that only the POSIX runner, which can limit memory, runs it.
     case("memory runs out after the first lines", ["x" * (MAX - 37), "10"],
          Beginning(Routes(10, b"X" * (MAX - 37)), MAX + 9 * len(b"ROUTE 10.0.0.1/32 THROUGH=\r\n" + b"X" * (MAX - 37))),
-         status=2, report=f"Error 7 at pgm-ctr: {ROUTE_STATEMENT}", data_limit=256 * 1024, locale=(("LC_ALL", "C"),)),
+         status=2, report=f"Error 7 at pgm-ctr: {ROUTE_STATEMENT}", data_limit=256 * 1024, locale=(("LC_ALL", "C"),),
+         musl=(Routes(10, b"X" * (MAX - 37)), 0, "")),
     # Standard output that refuses the writes.
     case("disk full", [], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HEADER_LINE}", output="devfull"),
     case("standard output closed", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}", output="closed"),

@@ -3,6 +3,7 @@
 and compares standard output byte for byte, the exit status and the fatal report."""
 
 import argparse
+import dataclasses
 import fcntl
 import os
 import resource
@@ -114,8 +115,14 @@ def main():
                         help="one word of the command that runs the program of another machine, such as "
                              "--emulator=qemu-aarch64 --emulator=-L --emulator=/usr/aarch64-linux-gnu; the cases "
                              "that limit memory are left out, as the limit would bind the emulator, not the program")
+    parser.add_argument("--musl", action="store_true",
+                        help="the program is linked against musl: the cases that give another right answer "
+                             "there (its locale rule, its memory use) expect that answer")
     options = parser.parse_args()
     selected = support.select(CASES, options.only)
+    if options.musl:
+        selected = [dataclasses.replace(c, stdout=c.musl[0], status=c.musl[1], report=c.musl[2]) if c.musl else c
+                    for c in selected]
     if options.no_memory_limits or options.emulator:
         limited = [c for c in selected if c.data_limit]
         selected = [c for c in selected if not c.data_limit]
