@@ -21,6 +21,8 @@ endif()
 # TARVELIN.COM is built: each package's members and settings in its own file.
 include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/freedos.cmake)
+# The tarball for any Linux, wherever the static program is built.
+include(${CMAKE_CURRENT_LIST_DIR}/linux_tarball.cmake)
 set(CPACK_PACKAGE_NAME tarvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The TARVELIN developers <tarvelin@packages.invalid>")

@@ -2,8 +2,9 @@
 # is the time of the last commit, unless SOURCE_DATE_EPOCH already says otherwise: the Debian
 # generator reads it from the environment, normalise_staging.cmake sets the staged files to it.
 # Then the settings of the package this generator makes, from that package's own file: the
-# Windows zips (ZIP) and the FreeDOS package (External); the Debian package, the RPM and the
-# source tarball take the settings package.cmake gave.
+# Windows zips (ZIP), the FreeDOS package (External) and the tarball for any Linux (TGZ, but not
+# the source tarball's, whose configuration names the folders it copies); the Debian package,
+# the RPM and the source tarball take the settings package.cmake gave.
 cmake_policy(VERSION 3.25)
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(
@@ -22,4 +23,6 @@ if(CPACK_GENERATOR STREQUAL "ZIP")
   include("${CPACK_TARVELIN_PACKAGING_DIR}/windows_zip.cmake")
 elseif(CPACK_GENERATOR STREQUAL "External")
   include("${CPACK_TARVELIN_PACKAGING_DIR}/freedos.cmake")
+elseif(CPACK_GENERATOR STREQUAL "TGZ" AND NOT DEFINED CPACK_INSTALLED_DIRECTORIES)
+  include("${CPACK_TARVELIN_PACKAGING_DIR}/linux_tarball.cmake")
 endif()
