@@ -102,8 +102,9 @@ cmp -s "$work/first.sums" "$work/second.sums" || fail "two builds of the same co
 packages=$work/first
 
 deb=$(ls "$packages"/tarvelin_*.deb)
-tarball=$(ls "$packages"/tarvelin-*.tar.gz)
-for archive in "$tarball" "$packages"/*.zip "$packages"/*.ZIP; do
+# (The source tarball, beside the tarballs for any Linux, tarvelin-VERSION-linux-ARCH.tar.gz.)
+tarball=$(ls "$packages"/tarvelin-*.tar.gz | grep -v -- '-linux-')
+for archive in "$packages"/*.tar.gz "$packages"/*.zip "$packages"/*.ZIP; do
   [ -e "$archive" ] || continue
   python3 "$check_archive" "$epoch" "$archive" >"$archive.members"
 done

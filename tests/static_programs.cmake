@@ -6,6 +6,10 @@
 if(NOT TARVELIN_LIBCXX_HEADERS)
   return()
 endif()
+# Processors older than the emulator's default that a machine's static program must run on too:
+# the ARMv5 program on the ARM1176 of the Raspberry Pi 1, Zero and Zero W, which the armhf
+# packages' C library (ARMv7) leaves out.
+set(also_on_armv5tel arm1176)
 set(static_programs $<TARGET_FILE:tarvelin-static>)
 add_test(NAME static_end_to_end
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py $<TARGET_FILE:tarvelin-static> --musl)
@@ -21,6 +25,12 @@ foreach(machine IN LISTS linux_machines)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py ${machine_folder}/tarvelin-static
       --musl --emulator=${emulator} --emulator=-L --emulator=${empty_root})
   set_tests_properties(${name}_static_end_to_end PROPERTIES TIMEOUT 600)
+  foreach(processor IN LISTS also_on_${machine_processor})
+    add_test(NAME ${name}_static_end_to_end_${processor}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py ${machine_folder}/tarvelin-static
+        --musl --emulator=${emulator} --emulator=-cpu --emulator=${processor} --emulator=-L --emulator=${empty_root})
+    set_tests_properties(${name}_static_end_to_end_${processor} PROPERTIES TIMEOUT 600)
+  endforeach()
 endforeach()
 add_test(NAME static_programs
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_programs.py ${static_programs})
