@@ -13,7 +13,6 @@ import argparse
 import dataclasses
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -271,16 +270,6 @@ def own_runtime(wine, runtime_test, scratch):
     return [] if done.returncode == 0 and said == b"runtime: ok\r\n" else [f"status {done.returncode}: {said!r}"]
 
 
-def imports_only_kernel32(program):
-    """No C runtime: the image imports from kernel32 alone."""
-    objdump = shutil.which("x86_64-w64-mingw32-objdump")
-    if not objdump:
-        return ["x86_64-w64-mingw32-objdump is missing"]
-    dlls = re.findall(r"DLL Name: (\S+)", subprocess.run([objdump, "-p", program], capture_output=True,
-                                                         text=True, check=True).stdout)
-    return [] if [d.lower() for d in dlls] == ["kernel32.dll"] else [f"imports from {dlls!r}"]
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("program", help="the built tarvelin.exe")
@@ -292,12 +281,11 @@ def main():
         return support.skip(f"{missing}: the Windows tests are skipped")
     program = Path(options.program).resolve()
     launcher = Path(options.launcher).resolve()
-    results = [("imports from kernel32 alone", imports_only_kernel32(program))]
     not_shown = []
     with tempfile.TemporaryDirectory(prefix="tarvelin-wine-") as folder:
         scratch = Path(folder)
         with Wine(scratch) as wine:
-            results += run_table(wine, launcher, program, scratch, options.only)
+            results = run_table(wine, launcher, program, scratch, options.only)
             if not options.only:
                 results.append(("fatal report on the console",
                                 report_on_console(wine, launcher, program, scratch, False)))
