@@ -1,6 +1,7 @@
 # Runs inside CPack after the install into its staging folder, before the RPM is made: the manual
 # page compressed as rpmlint wants it (bzip2; rpm's own compressing step does not run for CPack),
-# the licence text where the spec's %license names it (package.cmake), and the program stripped of the sections that only tell how it was built, as for Debian.
+# the licence text where its %license entry names it (package.cmake), and the program stripped of
+# the sections that only tell how it was built, as for Debian.
 cmake_policy(VERSION 3.25)
 if(NOT CPACK_GENERATOR STREQUAL "RPM")
   return()
