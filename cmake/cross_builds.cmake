@@ -12,7 +12,7 @@
 include(ExternalProject)
 
 set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
-set(TARVELIN_MACHINE_FACTS folder platform kind processor emulator debian_architecture rpm_architecture
+set(TARVELIN_MACHINE_FACTS folder platform kind processor triple emulator debian_architecture rpm_architecture
   windows_architecture)
 
 # tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, left out
@@ -81,8 +81,9 @@ function(tarvelin_machines variable)
 endfunction()
 
 # tarvelin_machine(<machine> <prefix>): sets <prefix>_folder, <prefix>_platform, <prefix>_kind,
-# <prefix>_processor, <prefix>_emulator, <prefix>_debian_architecture, <prefix>_rpm_architecture
-# and <prefix>_windows_architecture (empty where the machine has no such package).
+# <prefix>_processor, <prefix>_triple, <prefix>_emulator, <prefix>_debian_architecture,
+# <prefix>_rpm_architecture and <prefix>_windows_architecture (empty where the machine has no
+# such package).
 function(tarvelin_machine machine prefix)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
     get_property(value GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact})

@@ -7,27 +7,25 @@
 # tarvelin_debian_sysroot(<variable> <sysroot>) sets <variable> to the folder of <sysroot>, a
 # name from the first column of debian_packages.txt (glibc-arm64), fetching it now if need be.
 #
-# tarvelin_debian_architecture(<variable>) sets <variable> to this build's machine as Debian
-# names it (amd64, arm64 ...): the host's, or that of the toolchain file's TARVELIN_TRIPLE.
+# TARVELIN_DEBIAN_ARCHITECTURE and TARVELIN_TRIPLE name this build's machine as Debian does
+# (amd64, x86_64-linux-gnu): the toolchain file's, or this machine's own.
 #
 # tarvelin_use_debian_glibc(<target>...) compiles and links each target against Debian 11's C
 # library for this build's machine.
 #
-# tarvelin_glibc_root(<variable> <architecture>) sets <variable> to the folder that holds the
-# Debian architecture's glibc sysroot as the machine's root would (what qemu-user takes for -L),
-# for the tests that run a program on it; the machine's build fetches it.
+# tarvelin_glibc_root(<variable> <architecture> <triple>) sets <variable> to the folder that
+# holds the Debian architecture's glibc sysroot as the machine's root would (what qemu-user
+# takes for -L), for the tests that run a program on it; the machine's build fetches it.
 
 set(TARVELIN_DEBIAN_CACHE ${CMAKE_BINARY_DIR}/debian CACHE PATH
   "Where the pinned Debian packages and the sysroots unpacked from them are kept")
 set(TARVELIN_DEBIAN_PINS ${CMAKE_CURRENT_LIST_DIR}/debian_packages.txt)
 set(TARVELIN_DEBIAN_FETCHER ${CMAKE_CURRENT_LIST_DIR}/fetch_debian_packages.py)
-# Debian's architectures by the triple of their cross packages (/usr/TRIPLE): the names the
-# toolchain files give their machines.
-set(TARVELIN_DEBIAN_TRIPLES
-  amd64=x86_64-linux-gnu arm64=aarch64-linux-gnu armel=arm-linux-gnueabi
-  armhf=arm-linux-gnueabihf i386=i686-linux-gnu mips64el=mips64el-linux-gnuabi64
-  mipsel=mipsel-linux-gnu ppc64el=powerpc64le-linux-gnu riscv64=riscv64-linux-gnu
-  s390x=s390x-linux-gnu)
+if(NOT CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE TARVELIN_DEBIAN_ARCHITECTURE
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(TARVELIN_TRIPLE ${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_path(TARVELIN_LIBCXX_HEADERS __config_site PATHS /usr/include/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
@@ -43,24 +41,8 @@ function(tarvelin_debian_sysroot variable sysroot)
   set(${variable} ${folder} PARENT_SCOPE)
 endfunction()
 
-function(tarvelin_debian_architecture variable)
-  if(CMAKE_CROSSCOMPILING)
-    set(triple ${TARVELIN_TRIPLE})
-  else()
-    set(triple ${CMAKE_LIBRARY_ARCHITECTURE})
-  endif()
-  foreach(pair IN LISTS TARVELIN_DEBIAN_TRIPLES)
-    if(pair MATCHES "^(.*)=${triple}$")
-      set(${variable} ${CMAKE_MATCH_1} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no Debian architecture is known for the machine ${triple}")
-endfunction()
-
 function(tarvelin_use_debian_glibc)
-  tarvelin_debian_architecture(architecture)
-  tarvelin_debian_sysroot(sysroot glibc-${architecture})
+  tarvelin_debian_sysroot(sysroot glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
   set(options --sysroot=${sysroot})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC looks for the C library's start-up files and libraries beside its own, in this
@@ -73,14 +55,13 @@ function(tarvelin_use_debian_glibc)
   endforeach()
 endfunction()
 
-function(tarvelin_glibc_root variable architecture)
+function(tarvelin_glibc_root variable architecture triple)
   set(sysroot ${TARVELIN_DEBIAN_CACHE}/sysroots/glibc-${architecture})
-  # Debian's cross packages keep the machine's root in usr/TRIPLE; amd64's own are the root.
-  foreach(pair IN LISTS TARVELIN_DEBIAN_TRIPLES)
-    if(pair MATCHES "^${architecture}=(.*)$" AND NOT architecture STREQUAL "amd64")
-      set(sysroot ${sysroot}/usr/${CMAKE_MATCH_1})
-    endif()
-  endforeach()
+  # Debian's cross packages keep another machine's root in usr/TRIPLE; this machine's own
+  # packages are the root.
+  if(NOT architecture STREQUAL TARVELIN_DEBIAN_ARCHITECTURE)
+    string(APPEND sysroot /usr/${triple})
+  endif()
   set(${variable} ${sysroot} PARENT_SCOPE)
 endfunction()
 
@@ -98,12 +79,11 @@ endfunction()
 # (or clang's) own headers stay, for the freestanding ones they define, and its libgcc gives the
 # arithmetic helpers a machine may call for.
 function(tarvelin_use_debian_musl layer program)
-  tarvelin_debian_architecture(architecture)
-  tarvelin_debian_sysroot(musl musl-${architecture})
+  tarvelin_debian_sysroot(musl musl-${TARVELIN_DEBIAN_ARCHITECTURE})
   file(GLOB musl_lib LIST_DIRECTORIES true ${musl}/usr/lib/*-linux-musl*)
   file(GLOB musl_include LIST_DIRECTORIES true ${musl}/usr/include/*-linux-musl*)
   if(NOT musl_lib OR NOT musl_include)
-    message(FATAL_ERROR "the sysroot musl-${architecture} holds no musl library folder")
+    message(FATAL_ERROR "the sysroot musl-${TARVELIN_DEBIAN_ARCHITECTURE} holds no musl library folder")
   endif()
 
   # The compiler's own questions are asked as the program's link asks them: for this machine,
@@ -113,7 +93,7 @@ function(tarvelin_use_debian_musl layer program)
     list(APPEND compiler --target=${CMAKE_CXX_COMPILER_TARGET})
   endif()
   if(CMAKE_CROSSCOMPILING)
-    tarvelin_debian_sysroot(glibc glibc-${architecture})
+    tarvelin_debian_sysroot(glibc glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
     list(APPEND compiler --sysroot=${glibc})
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -13,6 +13,7 @@ file(CONFIGURE OUTPUT ${FACTS} @ONLY CONTENT [[
 set(machine_platform "@TARVELIN_PLATFORM@")
 set(machine_kind "@TARVELIN_KIND@")
 set(machine_processor "@CMAKE_SYSTEM_PROCESSOR@")
+set(machine_triple "@TARVELIN_TRIPLE@")
 set(machine_emulator "@CMAKE_CROSSCOMPILING_EMULATOR@")
 set(machine_debian_architecture "@TARVELIN_DEBIAN_ARCHITECTURE@")
 set(machine_rpm_architecture "@TARVELIN_RPM_ARCHITECTURE@")

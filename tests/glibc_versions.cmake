@@ -2,13 +2,12 @@
 # newer C library than the oldest the packages support, and run on Debian 11's, which they are
 # linked against (cmake/debian_sysroot.cmake). The test programs link this machine's C library
 # and are not held to it.
-tarvelin_debian_architecture(host_architecture)
-tarvelin_glibc_root(glibc_root ${host_architecture})
+tarvelin_glibc_root(glibc_root ${TARVELIN_DEBIAN_ARCHITECTURE} ${TARVELIN_TRIPLE})
 set(glibc_programs --program $<TARGET_FILE:tarvelin> --root ${glibc_root})
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
-  tarvelin_glibc_root(glibc_root ${machine_debian_architecture})
+  tarvelin_glibc_root(glibc_root ${machine_debian_architecture} ${machine_triple})
   list(GET machine_emulator 0 emulator)
   list(APPEND glibc_programs --program ${machine_folder}/tarvelin --root ${glibc_root} --emulator ${emulator})
 endforeach()
