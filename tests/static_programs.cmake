@@ -21,14 +21,14 @@ foreach(machine IN LISTS linux_machines)
   list(APPEND static_programs ${machine_folder}/tarvelin-static)
   list(GET machine_emulator 0 emulator)
   string(REPLACE "-" "_" name ${machine})
-  add_test(NAME ${name}_static_end_to_end
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py ${machine_folder}/tarvelin-static
-      --musl --emulator=${emulator} --emulator=-L --emulator=${empty_root})
+  # On the emulator's default processor, and on each older one it must run on too.
+  set(case_table ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py
+    ${machine_folder}/tarvelin-static --musl --emulator=${emulator})
+  add_test(NAME ${name}_static_end_to_end COMMAND ${case_table} --emulator=-L --emulator=${empty_root})
   set_tests_properties(${name}_static_end_to_end PROPERTIES TIMEOUT 600)
   foreach(processor IN LISTS also_on_${machine_processor})
     add_test(NAME ${name}_static_end_to_end_${processor}
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py ${machine_folder}/tarvelin-static
-        --musl --emulator=${emulator} --emulator=-cpu --emulator=${processor} --emulator=-L --emulator=${empty_root})
+      COMMAND ${case_table} --emulator=-cpu --emulator=${processor} --emulator=-L --emulator=${empty_root})
     set_tests_properties(${name}_static_end_to_end_${processor} PROPERTIES TIMEOUT 600)
   endforeach()
 endforeach()
