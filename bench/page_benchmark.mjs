@@ -3,8 +3,9 @@
 // defaults and for a paste of ten million blanks before "wan 5" into the command-line field
 // (the blanks the run drops, so that every one of them is handed over). Each is measured on
 // COPIES fresh pages, RUNS times on each, and the median of each page is written out, as JSON, for
-// the goals to be judged on. Each run's shown status is checked first: a run that showed anything
-// else is no measurement.
+// the goals to be judged on, with Lighthouse's performance score of the page served over loopback
+// (the median of its runs), which comes from timings as these do; the JSON is the last line written.
+// Each run's shown status is checked first: a run that showed anything else is no measurement.
 //
 //   node page_benchmark.mjs PAGE COPIES
 
@@ -12,7 +13,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { instrument, launchBrowser } from "../tests/web/browser.mjs";
+import { TIMED_CATEGORY, lighthouseReport } from "../tests/web/audits.mjs";
+import { BROWSER_OPTIONS, instrument, launchBrowser } from "../tests/web/browser.mjs";
 
 const USAGE = "usage: node page_benchmark.mjs PAGE COPIES";
 const DEFAULT_BYTES = fs.statSync(new URL("../tests/end_to_end/default.out", import.meta.url)).size;
@@ -46,6 +48,11 @@ try {
     }
 } finally {
     await browser.close();
+}
+try {
+    const { lhr } = await lighthouseReport(pagePath, BROWSER_OPTIONS, scratch);
+    figures.lighthouse = Math.round((lhr.categories[TIMED_CATEGORY]?.score ?? 0) * 100);
+} finally {
     fs.rmSync(scratch, { recursive: true, force: true });
 }
 console.log(JSON.stringify(figures));

@@ -9,7 +9,8 @@
 #
 # The goals are what a user notices: the default run's result shows within one frame at 60 Hz
 # (16.7 ms), so that the press is answered at once; a paste of ten megabytes, far more than any
-# command line takes, is answered within a second, so that the page never seems to hang.
+# command line takes, is answered within a second, so that the page never seems to hang; and
+# Lighthouse gives the page its whole performance score (the web test shows it, and leaves it here).
 # Usage: bench/run_page_benchmark.sh [BUILD_DIR]; exits 1 when a goal is not met. It needs the
 # page built, Node.js, Chromium and the web test's driver (npm ci in tests/web, which the web test
 # does on its first run); it names what is missing and stops, and installs nothing.
@@ -32,7 +33,10 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-node "$root/bench/page_benchmark.mjs" "$page" "$copies" >"$work/figures.json"
+# The figures are its last line; Lighthouse's runs are shown before them.
+node "$root/bench/page_benchmark.mjs" "$page" "$copies" >"$work/said.txt"
+head -n -1 "$work/said.txt"
+tail -n 1 "$work/said.txt" >"$work/figures.json"
 
 python3 - "$work/figures.json" "$root/bench" <<'PY'
 import json, sys
@@ -45,5 +49,10 @@ for copy, (default, paste) in enumerate(zip(figures["default"], figures["paste"]
     print(f"{copy:4}  {default:11.2f}  {paste:12.2f}")
 met = [judge("a default run shown within 16.7 ms of the press", figures["default"], 16.7, " ms"),
        judge("a 10 MB paste shown within 1000 ms of the press", figures["paste"], 1000, " ms")]
+# Lighthouse's performance score of its median run, out of 100: the page is small, offline and
+# quick, and nothing less than the whole score is its goal.
+score = figures["lighthouse"]
+print(f"goal: Lighthouse performance of the page 100: {score}, {'pass' if score == 100 else 'FAIL'}")
+met.append(score == 100)
 sys.exit(0 if all(met) else 1)
 PY

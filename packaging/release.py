@@ -6,11 +6,12 @@ and TARVELIN.COM and tarvelin.html as they are built. cpack runs in every folder
 into a scratch folder of its own; the packages are as reproducible as cpack makes them, so two
 runs of the same commit give the same SHA256SUMS.
 
-Usage: release.py CPACK HOST_BUILD [MACHINE_BUILD]... --output FOLDER
+Usage: release.py CPACK HOST_BUILD [MACHINE_BUILD]... --output FOLDER [--jobs N]
 Check a download against it with `sha256sum -c --ignore-missing SHA256SUMS`.
 """
 import argparse
 import hashlib
+import os
 import shutil
 import subprocess
 import sys
@@ -38,12 +39,16 @@ def main():
     parser.add_argument("host", type=Path, help="this machine's build folder")
     parser.add_argument("machines", type=Path, nargs="*", help="the other Linux machines' build folders")
     parser.add_argument("--output", type=Path, required=True, help="the folder the release is gathered in")
+    parser.add_argument("--jobs", type=int, help="at most this many cpack runs at once (never more than the "
+                        "processors this process may run on, which is the default)")
     options = parser.parse_args()
+    allowed = len(os.sched_getaffinity(0))
+    jobs = max(1, min(options.jobs or allowed, allowed))
     output, cpack_command, host, machines = options.output, options.cpack, options.host, options.machines
     output.mkdir(parents=True, exist_ok=True)
     runs = [[str(cpack_command), "--config", str(host / "CPackSourceConfig.cmake")]]
     runs += [[str(cpack_command), "--config", str(build / "CPackConfig.cmake")] for build in (host, *machines)]
-    with tempfile.TemporaryDirectory() as work, ThreadPoolExecutor() as pool:
+    with tempfile.TemporaryDirectory() as work, ThreadPoolExecutor(max_workers=jobs) as pool:
         made = pool.map(lambda job: cpack(job[1], Path(work) / str(job[0])), enumerate(runs))
         files = [package for packages in made for package in packages]
         files += [host / name for name in AS_BUILT if (host / name).exists()]

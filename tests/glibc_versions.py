@@ -32,6 +32,8 @@ MACHINES = {
     (21, 2, 1): ("ppc64el", (2, 17)),
     (243, 2, 1): ("riscv64", (2, 27)),
 }
+# A bound for a run that hangs, which holds under an emulator on two busy processors.
+RUN_SECONDS = 300
 
 
 def version_text(version):
@@ -111,7 +113,7 @@ def check_run(program, root, emulator, golden):
     else:
         loader = root / interpreter_of(program).lstrip("/")
         command = [str(loader), "--library-path", ":".join(str(root) + folder for folder in folders), str(program)]
-    run = subprocess.run(command, capture_output=True, timeout=60)
+    run = subprocess.run(command, capture_output=True, timeout=RUN_SECONDS)
     if run.returncode != 0 or run.stdout != golden:
         return [f"run on the C library in {root} it exits with {run.returncode} and "
                 f"{'the golden output' if run.stdout == golden else 'other output'}: "

@@ -26,8 +26,9 @@ foreach(machine IN LISTS machines)
     endif()
   endif()
 endforeach()
+# cpack in every build folder, as many at once as the processors CTest counts for the test.
+set(release_processors 8)
 add_test(NAME release
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/release_test.py ${CMAKE_SOURCE_DIR} ${release_files}
-    -- ${TARVELIN_RELEASE_COMMAND} ${CMAKE_CPACK_COMMAND} ${TARVELIN_RELEASE_BUILDS})
-# cpack in every build folder at once, as the package tests run it in each: alone.
-set_tests_properties(release PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+    -- ${TARVELIN_RELEASE_COMMAND} ${CMAKE_CPACK_COMMAND} ${TARVELIN_RELEASE_BUILDS} --jobs ${release_processors})
+set_tests_properties(release PROPERTIES PROCESSORS ${release_processors} TIMEOUT 1800)

@@ -23,6 +23,10 @@ import sys
 import tempfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import support  # noqa: E402
+
 # Headers outside the core: (header, the products by name that it must rebuild, and those it
 # must leave alone), wherever a build makes them; "shipped" stands for every shipped product.
 OTHER_HEADERS = [
@@ -37,13 +41,14 @@ DIRTY = re.compile(r"^ninja explain: (.+) is dirty$")
 IGNORED = shutil.ignore_patterns("build", ".git", "node_modules", "__pycache__")
 
 
-# The nested builds take their number of jobs from here; the machine is shared.
-JOBS = {"CMAKE_BUILD_PARALLEL_LEVEL": "4"}
 
 
 def run(command):
+    # The scratch build and the builds nested in it take their number of jobs from the processors
+    # the test was given, as the machine is shared.
+    jobs = {"CMAKE_BUILD_PARALLEL_LEVEL": str(support.processors())}
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                            env=dict(os.environ, **JOBS))
+                            env=dict(os.environ, **jobs))
     if result.returncode != 0:
         sys.exit(f"FAIL {' '.join(map(str, command))} failed:\n{result.stdout[-4000:]}")
     return result.stdout

@@ -25,11 +25,11 @@ foreach(machine IN LISTS linux_machines)
   set(case_table ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py
     ${machine_folder}/tarvelin-static --musl --emulator=${emulator})
   add_test(NAME ${name}_static_end_to_end COMMAND ${case_table} --emulator=-L --emulator=${empty_root})
-  set_tests_properties(${name}_static_end_to_end PROPERTIES TIMEOUT 600)
+  set_tests_properties(${name}_static_end_to_end PROPERTIES TIMEOUT 1800)
   foreach(processor IN LISTS also_on_${machine_processor})
     add_test(NAME ${name}_static_end_to_end_${processor}
       COMMAND ${case_table} --emulator=-cpu --emulator=${processor} --emulator=-L --emulator=${empty_root})
-    set_tests_properties(${name}_static_end_to_end_${processor} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name}_static_end_to_end_${processor} PROPERTIES TIMEOUT 1800)
   endforeach()
 endforeach()
 add_test(NAME static_programs

@@ -28,12 +28,12 @@ foreach(machine IN LISTS linux_machines)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end/run_cases.py ${folder}/tarvelin ${emulator_options})
   set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end
     PROPERTIES ENVIRONMENT "${environment}" FIXTURES_REQUIRED ${name}_locale)
-  add_test(NAME ${name}_differential
+  set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end PROPERTIES TIMEOUT 1800)
+  # Its lines shared out among three emulators at once.
+  tarvelin_runner_test(NAME ${name}_differential TIMEOUT 1800 PROCESSORS 3
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/run_differential.py
       $<TARGET_FILE:dos_differential_host> ${folder}/tests/dos_differential_host ${emulator_options}
       --machine ${machine_processor})
-  set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end ${name}_differential
-    PROPERTIES TIMEOUT 600)
   if(TARVELIN_PACKAGE_TESTS AND machine_debian_architecture)
     tarvelin_runner_test(NAME ${name}_package
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder} ${machine_debian_architecture}

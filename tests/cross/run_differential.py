@@ -4,7 +4,7 @@ differential, dos_differential_host, built for x86-64) and the same twin built f
 run under its emulator answer the same seeded input lines, NumericValue texts and DecimalText
 values, and must agree byte for byte. The inputs are the DOS differential's: the x86-64 twin
 generates them from the same seed (TARVELIN_DIFF_SEED picks others). The lines are shared out
-among a few emulator runs at once."""
+among a few emulator runs, as many at once as the test may keep processors busy."""
 
 import argparse
 import os
@@ -18,14 +18,21 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from support.differential import SEED, SHOWN  # noqa: E402
 
-# qemu-user runs one thread; a few at once keep each machine's share of CI to seconds.
+# qemu-user runs one thread: the lines are shared out among this many runs, so that several
+# processors can take them.
 RUNS = 3
+# A bound for a run that hangs, which holds on two busy processors.
+RUN_SECONDS = 900
 
 
 def answer(command, lines):
-    """The twin's answers to these input lines, and its exit status."""
-    done = subprocess.run([*command, "answer"], input=b"".join(line + b"\r\n" for line in lines),
-                          capture_output=True, timeout=600, check=False)
+    """The twin's answers to these input lines, and its exit status (None when it had not ended
+    when the time was up)."""
+    try:
+        done = subprocess.run([*command, "answer"], input=b"".join(line + b"\r\n" for line in lines),
+                              capture_output=True, timeout=RUN_SECONDS, check=False)
+    except subprocess.TimeoutExpired as stopped:
+        return (stopped.stdout or b"").split(b"\r\n")[:-1], None
     return done.stdout.split(b"\r\n")[:-1], done.returncode
 
 
@@ -43,7 +50,7 @@ def main():
     want, _ = answer([options.reference], lines)
     share = max(1, -(-len(lines) // RUNS))
     parts = [lines[first:first + share] for first in range(0, len(lines), share)]
-    with ThreadPoolExecutor(max_workers=RUNS) as pool:
+    with ThreadPoolExecutor(max_workers=support.processors()) as pool:
         answers = list(pool.map(lambda part: answer([*options.emulator, options.twin], part), parts))
     numeric = sum(line.startswith(b"N") for line in lines)
     print(f"seed {seed}: {numeric} NumericValue texts, {len(lines) - numeric} DecimalText values")
@@ -51,7 +58,10 @@ def main():
     for index, (got, status) in enumerate(answers):
         first = index * share
         count = len(parts[index])
-        if status != 0 or len(got) != count:
+        if status is None:
+            problems.append(f"the run for lines {first + 1} to {first + count} had not ended after {RUN_SECONDS} s, "
+                            f"when it had answered {len(got)} lines")
+        elif status != 0 or len(got) != count:
             problems.append(f"the run for lines {first + 1} to {first + count} ended with status {status} "
                             f"after {len(got)} lines")
         for i, line in enumerate(got[:count]):

@@ -9,12 +9,12 @@ if(NOT TARVELIN_SANITIZE)
   endforeach()
 endif()
 if(dos_folder)
-  tarvelin_runner_test(NAME dos_differential TIMEOUT 300
+  tarvelin_runner_test(NAME dos_differential TIMEOUT 1800 PROCESSORS 5
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_differential.py ${dos_folder}
       $<TARGET_FILE:dos_differential_host>)
 
   # The emulator package is installed into its folder from the lock file, once, when missing.
-  tarvelin_runner_test(NAME dosbox_x TIMEOUT 300
+  tarvelin_runner_test(NAME dosbox_x TIMEOUT 1800 PROCESSORS 4
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dosbox_x.py ${CMAKE_BINARY_DIR} ${dos_folder} --install)
 endif()
 
@@ -23,7 +23,7 @@ endif()
 set(TARVELIN_FREEDOS_FLOPPY ${CMAKE_SOURCE_DIR}/../shared/testdata/freedos/freedos-boot-1440k.img CACHE FILEPATH
   "The FreeDOS boot floppy (kernel and FreeCOM) that the freedos test boots; without it the test is skipped")
 if(dos_folder)
-  tarvelin_runner_test(NAME freedos TIMEOUT 400
+  tarvelin_runner_test(NAME freedos TIMEOUT 1800 PROCESSORS 4
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_freedos.py ${CMAKE_BINARY_DIR} ${dos_folder}
       ${TARVELIN_FREEDOS_FLOPPY} ${CMAKE_CPACK_COMMAND})
 endif()

@@ -2,8 +2,8 @@
 """The differential run: the 16-bit core (DIFFCORE.COM under DOSBox) and the host's core
 (dos_differential_host) answer the same seeded input lines, NumericValue texts and DecimalText
 values, and must agree byte for byte. A seed is fixed so that every run reads the same lines; set
-TARVELIN_DIFF_SEED for others. The lines are shared out among a few DOSBox sessions running at
-once."""
+TARVELIN_DIFF_SEED for others. The lines are shared out among a few DOSBox sessions, as many
+running at once as the test may keep processors busy."""
 
 import argparse
 import os
@@ -20,9 +20,11 @@ import support  # noqa: E402
 from support.differential import SEED, SHOWN  # noqa: E402
 from support.dos import run_dosbox  # noqa: E402
 
-# The lines are shared out among this many DOSBox sessions at once; one alone would take minutes.
+# The lines are shared out among this many DOSBox sessions, so that a session's share takes
+# seconds whatever the machine; one session for all of them would take minutes.
 SESSIONS = 5
-SESSION_SECONDS = 150
+# A bound for a session that hangs, which holds on two busy processors.
+SESSION_SECONDS = 900
 
 
 def run_dos(folder):
@@ -55,7 +57,7 @@ def main():
             shutil.copy(Path(options.dos_build) / "DIFFCORE.COM", folder / "DIFFCORE.COM")
             (folder / "IN.TXT").write_bytes(b"".join(line + b"\r\n" for line in lines[part * share:(part + 1) * share]))
             folders.append(folder)
-        with ThreadPoolExecutor(max_workers=SESSIONS) as pool:
+        with ThreadPoolExecutor(max_workers=support.processors()) as pool:
             answers = list(pool.map(run_dos, folders))
     numeric = sum(line.startswith(b"N") for line in lines)
     print(f"seed {seed}: {numeric} NumericValue texts, {len(lines) - numeric} DecimalText values")
@@ -67,7 +69,8 @@ def main():
         got_lines = got.split(b"\r\n")[:-1]
         if not finished or len(got_lines) != count:
             problems.append(f"the DOSBox session for lines {first + 1} to {first + count} "
-                            f"{'answered' if finished else 'stopped after'} {len(got_lines)} lines")
+                            + (f"answered {len(got_lines)} lines" if finished else
+                               f"had not ended after {SESSION_SECONDS} s, when it had answered {len(got_lines)}"))
         for i in range(len(got_lines) if not finished else count):
             if i < len(got_lines) and got_lines[i] == want_lines[first + i]:
                 agreeing += 1

@@ -18,7 +18,8 @@ from cases import CASES, HEADER_LINE, SINGLE_COUNT, Routes, case, overflow  # no
 from support import check  # noqa: E402
 from support.dos import SCREEN_ROWS_TO_CHECK, DosPrograms, fits_dos, run_dosbox, screen_problems  # noqa: E402
 
-DOSBOX_SECONDS = 300
+# A bound for a batch that hangs, which holds on two busy processors.
+DOSBOX_SECONDS = 900
 # Tail counts beyond the field's 127 bytes that TAILEXEC.COM hands over with the tail " WAN 2"
 # and blanks: the run reads the field alone.
 TAIL_COUNTS = (b"80", b"C8", b"FF")
@@ -106,7 +107,7 @@ def main():
                    DOSBOX_SECONDS)
         out = folder / "O"
         if not (out / "DONE.TXT").exists():
-            print("FAIL the DOSBox session did not finish its batch")
+            print(f"FAIL the DOSBox session did not finish its batch within {DOSBOX_SECONDS} s")
             return 1
         results = []
         for number, case in enumerate(cases):

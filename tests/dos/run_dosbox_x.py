@@ -28,7 +28,9 @@ from support import differ  # noqa: E402
 from support.dos import CONTROL_COMPLETED, CONTROL_LINE, CONTROL_LINES, DosPrograms, fits_dos, screen_problems  # noqa: E402
 
 NODE_FOLDER = Path(__file__).resolve().parent / "node"
-SESSION_SECONDS = 90
+# A bound for a batch that hangs, which holds on two busy processors; a session ends as soon as its
+# batch does.
+SESSION_SECONDS = 600
 # A crash of the emulator is no answer of the program: such a session is run again, this often in all.
 CRASH_ATTEMPTS = 3
 DONE = "DONE.TXT"
@@ -90,7 +92,7 @@ class Emulator:
             result_file = job_file.with_suffix(".out")
             result_file.unlink(missing_ok=True)
             result = subprocess.run(["node", str(NODE_FOLDER / "session.js"), str(job_file), str(result_file)],
-                                    capture_output=True, timeout=SESSION_SECONDS + 30, check=False)
+                                    capture_output=True, timeout=SESSION_SECONDS + 60, check=False)
             session = Session(json.loads(result_file.read_text())) if result.returncode == 0 and result_file.exists() else None
             # Only a crash of the emulator itself is tried again: a batch that did not finish may be
             # the program's own fault, and so is anything it wrote.
@@ -125,7 +127,7 @@ def unfinished(session):
     if session is None:
         return [f"the emulator crashed on all {CRASH_ATTEMPTS} attempts"]
     if not session.finished:
-        return ["the batch did not finish", f"console: {session.console[-400:]!r}"]
+        return [f"the batch did not finish within {SESSION_SECONDS} s", f"console: {session.console[-400:]!r}"]
     return []
 
 
@@ -340,7 +342,7 @@ def main():
               "critical errors": critical_tests}
     selected = support.select(groups.items(), options.only, name=lambda group: group[0])
     results = []
-    with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=4) as pool:
+    with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=support.processors()) as pool:
         emulator = Emulator(DosPrograms(options.build, options.dos_build), scratch)
         for _, group in selected:
             results += list(group(emulator, pool, str(Path(options.build) / "tarvelin")))

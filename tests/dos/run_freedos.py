@@ -38,8 +38,6 @@ from freedos.refusals import refusal_tests  # noqa: E402
 from freedos.table import table_tests  # noqa: E402
 from freedos.tail import tail_tests  # noqa: E402
 
-BOOTS_AT_ONCE = 4
-
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
@@ -62,7 +60,7 @@ def main():
                                                                   build / "CPackConfig.cmake")}
     notes, results = [], []
     keep = os.environ.get("TARVELIN_KEEP_DOS")
-    with tempfile.TemporaryDirectory() as temporary, ThreadPoolExecutor(max_workers=BOOTS_AT_ONCE) as pool, \
+    with tempfile.TemporaryDirectory() as temporary, ThreadPoolExecutor(max_workers=support.processors()) as pool, \
             ThreadPoolExecutor(max_workers=len(groups)) as checks:
         scratch = Path(tempfile.mkdtemp(prefix="tarvelin-freedos-") if keep else temporary)
         if keep:

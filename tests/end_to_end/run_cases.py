@@ -18,6 +18,8 @@ import support  # noqa: E402
 from cases import CASES, FILE_LIMIT  # noqa: E402
 
 SMALL_PIPE = 4096  # so that the run must wait for its reader before the list is out
+# A bound for a run that hangs, which holds under an emulator on two busy processors.
+CASE_SECONDS = 300
 
 
 def environment_of(case):
@@ -39,7 +41,7 @@ def run_posix(program, case, emulator=()):
             limit = {}
             if case.data_limit:
                 limit["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_DATA, (case.data_limit,) * 2)
-            done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=60, env=environment,
+            done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=CASE_SECONDS, env=environment,
                                   **limit)
             return done.stdout, done.returncode, done.stderr
         if case.output == "head":
@@ -48,14 +50,14 @@ def run_posix(program, case, emulator=()):
             first = b"".join(process.stdout.readline() for _ in range(3))
             process.stdout.close()
             error = process.stderr.read()
-            return first, process.wait(timeout=60), error
+            return first, process.wait(timeout=CASE_SECONDS), error
         if case.output in ("interrupted", "epipe"):
             return run_behind_small_pipe(argv, case.output, environment)
         if case.output == "reportgone":
             read_end, write_end = os.pipe()
             os.close(read_end)
             with open(os.devnull, "wb") as stdout:
-                done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=write_end, timeout=60,
+                done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=write_end, timeout=CASE_SECONDS,
                                       env=environment)
             os.close(write_end)
             return b"", done.returncode, b""
@@ -77,7 +79,7 @@ def run_posix(program, case, emulator=()):
         else:
             raise ValueError(f"unknown output {case.output!r}")
         with stdout:
-            done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, timeout=60,
+            done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, timeout=CASE_SECONDS,
                                   env=environment, **options)
         return target.read_bytes(), done.returncode, done.stderr
 
@@ -101,7 +103,7 @@ def run_behind_small_pipe(argv, how, environment):
             lines = first.split(b"\r\n")
             first = b"".join(line + b"\r\n" for line in lines[:3])
     error = process.stderr.read()
-    return first + rest, process.wait(timeout=60), error
+    return first + rest, process.wait(timeout=CASE_SECONDS), error
 
 
 def main():

@@ -1,11 +1,12 @@
-"""What every runner of the tests shares: the status that tells CTest a test was skipped, the
-bytes a case of the end-to-end table must write and the report of where a run's bytes part from
+"""What every runner of the tests shares: the status that tells CTest a test was skipped, how
+many processes a runner may keep busy at once, the bytes a case of the end-to-end table must write and the report of where a run's bytes part from
 them, the selection by name, and the printing of results with the closing line that counts them.
 
 A runner puts this folder's parent on the import path, with bytecode off, before it imports
 this module; this module puts the case table's folder there in turn, so that `cases` imports
 alike from every runner."""
 
+import os
 import re
 import shutil
 import sys
@@ -34,6 +35,15 @@ def missing_tool(tools):
         if not shutil.which(command):
             return f"{command} is not installed (Debian package {package})"
     return None
+
+
+def processors():
+    """How many processes a runner may keep busy at once: as many as its test declared to CTest
+    (TARVELIN_TEST_PROCESSORS, tests/runner_test.cmake), never more than the processors this
+    process may run on (taskset, a container's share, which os.cpu_count() does not see); all of
+    those when it runs by hand."""
+    allowed = len(os.sched_getaffinity(0))
+    return max(1, min(int(os.environ.get("TARVELIN_TEST_PROCESSORS", allowed)), allowed))
 
 
 def expected_bytes(expect):

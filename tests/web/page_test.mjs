@@ -24,8 +24,9 @@ const TYPED_AT_MOST = 200;
 // Chromium drops a download that a page starts within a moment of the one before it, so the test
 // leaves this long between the end of one download and the press that starts the next.
 const DOWNLOAD_GAP_MS = 400;
-// How long a download may take to begin, and again to end.
-const DOWNLOAD_TIMEOUT_MS = 10000;
+// How long a download may take to begin, and again to end: a bound for one that never comes, which
+// holds on two processors shared with every test beside it.
+const DOWNLOAD_TIMEOUT_MS = 120000;
 // How long a download that must not come is waited for.
 const NO_DOWNLOAD_GRACE_MS = 500;
 

@@ -32,7 +32,7 @@ def main():
     parser.add_argument("build", help="the build folder that holds tarvelin.html")
     parser.add_argument("version", help="the version the page must state")
     parser.add_argument("--lighthouse", action="store_true",
-                        help="only Lighthouse's audit, which times the page and so runs with nothing beside it")
+                        help="only Lighthouse's audit, a test of its own")
     options = parser.parse_args()
     why = missing(options.build)
     if why:

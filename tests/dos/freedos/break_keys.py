@@ -22,7 +22,9 @@ ECHO_ON_SCREEN = b"^C"
 KERNEL_ECHO = ECHO_ON_SCREEN + b"\r\n"
 CHARACTER_DEVICE, RAW_MODE = 0x80, 0x20  # in a device's information (function 44h)
 RUN_MARK = b"#### RUN ####"
-STILL_SECONDS = 3  # the run writes hundreds of lines a second
+# The run writes hundreds of lines a second: output standing still this long has ended, even on
+# two processors shared with every test beside it.
+STILL_SECONDS = 10
 CONTROL_KEYS = {b"CC": "ctrl-c", b"CB": "ctrl-pause"}
 KEY_NAMES = {"ctrl-c": "Ctrl+C", "ctrl-pause": "Ctrl+Break"}
 

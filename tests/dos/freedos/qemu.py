@@ -1,7 +1,8 @@
 """The QEMU harness of the FreeDOS test: one boot of a fresh copy of the FreeDOS floppy, with its
 generated AUTOEXEC.BAT and the build's programs on it, QEMU's monitor for whoever drives the boot
 while the batch runs, the files the batch left behind, and why a boot says nothing. A boot whose
-QEMU died by itself is run once more, and the notes say so."""
+QEMU died by itself is run once more, and the notes say so; a boot still running when its time is
+up is ended with the screen it showed then."""
 
 import os
 import re
@@ -13,8 +14,10 @@ import time
 from dataclasses import dataclass, field
 
 QUIT_STATUS = 1  # QEMU's exit status when QUIT.COM wrote 0 to the debug-exit port
-FAST_BOOT_SECONDS = 60
-SLOW_BOOT_SECONDS = 60
+# Bounds for a boot or its monitor that hang, which hold on two processors shared with every test
+# beside it; a boot ends as soon as its batch does.
+BOOT_SECONDS = 600
+MONITOR_SECONDS = 120
 # About one instruction a microsecond, held to the host's clock: a default run then lasts a few
 # seconds, long enough to change a medium or press keys while it writes.
 SLOWED = ["-icount", "shift=10,align=on,sleep=on"]
@@ -24,11 +27,12 @@ ROWS, COLUMNS = 25, 80  # the text screen
 
 class Monitor:
     """The QEMU human monitor on a Unix socket: one command at a time, each answered when the
-    next prompt comes."""
+    next prompt comes, whichever thread asks (the boot's driver, or the host ending the boot)."""
     PROMPT = b"(qemu) "
 
     def __init__(self, path, process):
-        deadline = time.monotonic() + 10
+        self.lock = threading.Lock()
+        deadline = time.monotonic() + MONITOR_SECONDS
         while True:
             try:
                 self.socket = socket.socket(socket.AF_UNIX)
@@ -51,8 +55,9 @@ class Monitor:
         return got
 
     def command(self, text):
-        self.socket.sendall(text.encode() + b"\n")
-        return self.answer()
+        with self.lock:
+            self.socket.sendall(text.encode() + b"\n")
+            return self.answer()
 
     def close(self):
         self.socket.close()
@@ -164,13 +169,23 @@ def qemu_command(session):
     return command + (SLOWED if session.boot.slowed else [])
 
 
+def end_when_time_is_up(session):
+    """Ends a boot that is still running when its time is up, after reading the screen it shows,
+    which tells where the batch stopped."""
+    if session.monitor and session.running():
+        try:
+            session.screen()
+        except (OSError, ConnectionError):
+            pass
+    session.process.kill()
+
+
 def run_once(boot, folder, programs, image):
     prepare(boot, folder, programs, image)
     session = Session(boot, folder)
-    seconds = SLOW_BOOT_SECONDS if boot.slowed else FAST_BOOT_SECONDS
     session.process = subprocess.Popen(qemu_command(session), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.PIPE)
-    timer = threading.Timer(seconds, session.process.kill)
+    timer = threading.Timer(BOOT_SECONDS, end_when_time_is_up, [session])
     timer.start()
     try:
         session.monitor = Monitor(folder / "mon.sock", session.process)
@@ -216,8 +231,8 @@ def unfinished(session):
         return problems
     if session.timed_out:
         shown = [row.rstrip().decode("cp437") for row in session.last_screen if row.strip()]
-        problems.append("QEMU was still running when the time was up: the batch hung (at a prompt?)"
-                        + (f"; the screen last showed {shown[-4:]}" if shown else ""))
+        problems.append(f"the {session.boot.title} boot was still running after {BOOT_SECONDS} s: the batch hung "
+                        f"(at a prompt?); the screen showed {shown[-4:] if shown else 'a blank screen'}")
     elif session.crashed:
         problems.append(f"QEMU ended with status {session.process.returncode}, not through QUIT.COM")
     elif session.output("DONE.TXT") is None:
