@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """What every runner of the tests shares: the status that tells CTest a test was skipped, the
 bytes a case of the end-to-end table must write and the report of where a run's bytes part from
 them, the selection by name, and the printing of results with the closing line that counts them.

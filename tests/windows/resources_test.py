@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """What Windows shows of the built tarvelin.exe, read back from the image itself: the version
 resource (product, version, copyright, original file name) and the application manifest's
 supported Windows versions. The image is parsed here, from the PE headers down through the
