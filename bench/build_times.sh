@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The build a newcomer meets, timed on fresh copies of the checkout's committed tree: the
 # README's first build (its configure, then its build command) against a plain Ninja build of the
 # same tree on every core, the two side by side in turn so that a busy moment falls on both; the

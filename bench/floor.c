@@ -1,3 +1,9 @@
+/*
+ * SPDX-FileCopyrightText: 2026 The TARVELIN developers
+ *
+ * SPDX-License-Identifier: MIT
+ */
+
 /* The floor for the whole-process benchmark: the least a program can do to write the same bytes
    with the same 2002 write requests (each line's text, then its CR LF), linked with the shared
    C library as tarvelin is. */

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """How every benchmark here judges a goal "at most LIMIT": the figure is measured on COPIES fresh
 copies (of the programs, or of the page), one median for each, and the goal fails when the figure
 is measurably above its limit: when even the low end of the one-sided 95% interval of the copies'

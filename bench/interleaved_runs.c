@@ -1,3 +1,9 @@
+/*
+ * SPDX-FileCopyrightText: 2026 The TARVELIN developers
+ *
+ * SPDX-License-Identifier: MIT
+ */
+
 /* The timing driver of the whole-process benchmark: runs each of its commands in turn, round
    after round, with standard output on /dev/null, and prints one line per run: the command's
    number, its wall time in nanoseconds and its peak resident memory in KiB.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The page's benchmark, driven by bench/run_page_benchmark.sh: how long tarvelin.html takes, in
 // headless Chromium, from the press of the button to the shown result, for a run with the
 // defaults and for a paste of ten million blanks before "wan 5" into the command-line field

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The whole-process benchmark: tarvelin with its defaults, the floor (a minimal C program, linked
 # like tarvelin, making the same 2002 write requests for the same bytes) and the awk one-liner a
 # user would otherwise write, all to /dev/null. Checks first that all three write identical

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The page's benchmark: how long tarvelin.html takes in headless Chromium, from the press of the
 # button to the shown result, for a run with the defaults (1001 lines) and for a paste of ten
 # million blanks before "wan 5" into the command-line field, whose every character the page hands

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Micro-benchmarks of the host address of the route numbers, and of the text and number
 // operations the rest of the run is written in.
 #include <benchmark/benchmark.h>

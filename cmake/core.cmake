@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The core (textops/, generator/), written once and built once by every build, host or cross:
 # the one list of flags that holds it freestanding, the library itself, and the version it shows.
 

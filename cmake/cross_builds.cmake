@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The programs for other machines: each machine is a toolchain file in cmake/toolchains/ and one
 # call of tarvelin_cross_build() in the top CMakeLists.txt, which makes a CMake build of its own
 # over this same source folder, nested in this build folder. The nested build compiles with its

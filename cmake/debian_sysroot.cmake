@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The shipped Linux programs are linked against an old Debian release's C library, not this
 # machine's: a program takes the newest symbol versions of the C library it was linked against,
 # and this machine's start-up files alone would demand glibc 2.34. The packages of those sysroots

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Unpacks one sysroot of Debian packages pinned in cmake/debian_packages.txt and prints its folder.
 
 Usage: fetch_debian_packages.py PIN_FILE CACHE_DIR SYSROOT

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Run as `cmake -DTOOLCHAIN=<file> -DFACTS=<file> -P machine_facts.cmake`: reads one machine's
 # toolchain file, as its own build would, and writes what the host build needs to know of it
 # before that build is configured: the platform layer it runs, its kind, how its programs are

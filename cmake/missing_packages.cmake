@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Run as `cmake -P cmake/missing_packages.cmake`: prints, one a line, every Debian package that a
 # machine's toolchain file (cmake/toolchains/*.cmake) needs and this machine lacks, for .ci/run
 # to install; each toolchain is read by the same probe the build uses, in a process of its own.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The products of this build that the stale-program test (tests/stale_products.py) watches,
 # written to products.txt in the build folder when the build is generated, one a line after its
 # role: "shipped" for what users get (each platform names its own with tarvelin_shipped()),

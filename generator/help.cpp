@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The help screen, shown for a "?" anywhere on the command line.
 #include "generator/run.h"
 

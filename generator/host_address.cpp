@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The host address of a route number, "10." and three bytes of the number in decimal.
 #include "generator/run.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The command line's parameters: an interface name and a route count, in either order.
 #include "generator/run.h"
 

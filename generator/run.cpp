@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The run: defaults, the command tail, help and parameters, then the header line and the routes.
 #include "generator/run.h"
 

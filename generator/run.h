@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The state of one run of the route generator, the command tail it starts from, the one way it
 // writes output, and the pieces the run is made of: the host address of a route, the help check
 // and the parameter interpretation.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Included by the steps that write a package's files and archives: what every archive records of
 # a file besides its bytes made the same on every machine and every run, and the sorted list of
 # a folder's files that cmake -E tar reads with --files-from.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs inside CPack after the install into its staging folder, before the Debian package is made:
 # the copyright file and the changelogs beside the documentation, the web page's doc-base entry,
 # documentation and manual page compressed as Debian wants them (gzip -9n: no name, no time

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Writes a UTF-8 text file as a DOS text file: code page 437, every line ending in CR LF. A
 character that code page 437 lacks is written as its Unicode name in brackets, such as
 <U+20AC>, so that the text still says which one it was.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The FreeDOS package, TARVELIN.ZIP, made by `cpack` beside the others whenever TARVELIN.COM is
 # built: the FreeDOS package layout (APPINFO, BIN, DOC, SOURCE), every name 8.3, the text files
 # in code page 437 with CR LF. Its members and its settings are declared here alone.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Run by CPack's External generator with the freedos component staged (BIN/TARVELIN.COM): adds
 # the package description, the documentation and the sources, and writes TARVELIN.ZIP, with
 # every member stamped with SOURCE_DATE_EPOCH (see package_settings.cmake), sorted and deflated.

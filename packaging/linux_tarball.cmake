@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The tarball for any Linux, tarvelin-VERSION-linux-ARCH.tar.gz, ARCH as `uname -m` prints it on
 # that machine, made by `cpack` beside the packages wherever the build makes the static program
 # (tarvelin-static, linked against musl): one folder of the tarball's name holding the program as

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs inside CPack after the staging folder is complete, for every package: its files as every
 # archive must record them (archive_steps.cmake).
 cmake_policy(VERSION 3.25)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The packages, built with `cpack` in a build folder: the Debian package and the RPM (`cpack`) and
 # the source tarball (`cpack --config CPackSourceConfig.cmake`). Two runs of the same commit give
 # the same bytes: see package_settings.cmake, archive_steps.cmake and sorted_archive.cmake. A

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The dispatcher: read by cpack before it makes each package. Every time stamp in the packages
 # is the time of the last commit, unless SOURCE_DATE_EPOCH already says otherwise: the Debian
 # generator reads it from the environment, normalise_staging.cmake sets the staged files to it.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The release: `cmake --build <build> --target release` gathers every file offered for download
 # into release/ in the build folder, with SHA256SUMS over them all (release.py), from this build
 # and every other Linux machine's. As for the packages, run it as root or under fakeroot.

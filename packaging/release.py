@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Gathers every file a release offers into one folder, with SHA256SUMS over them all: what
 `cpack` makes in this build folder and in each other Linux machine's (the Debian packages, the
 RPMs, the Windows zips, the FreeDOS package, the tarballs for any Linux), the source tarball,

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs inside CPack after the install into its staging folder, before the RPM is made: the manual
 # page compressed as rpmlint wants it (bzip2; rpm's own compressing step does not run for CPack),
 # the licence text where its %license entry names it (package.cmake), and the program stripped of

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs inside CPack after it made a package. CMake's archive generators add the staged files in
 # the order the file system lists them, which differs from one file system to the next, and
 # they have no setting for it; the Debian generator sorts the files, but puts md5sums before

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs inside CPack after it copied the source folder into its staging folder: the source tarball
 # holds exactly the files git tracks, whatever else lies in the checkout.
 cmake_policy(VERSION 3.25)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Included by the steps that CPack runs between the install into its staging folder and the
 # making of a package.
 

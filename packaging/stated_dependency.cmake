@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs inside CPack before a Debian package for another machine is made, where dpkg-shlibdeps
 # cannot see that machine's C library: the dependency is stated from the program's imports. The
 # program may need the C library alone, and needs the release that brought the newest symbol

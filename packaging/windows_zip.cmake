@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The Windows zips, one for each Windows machine the build makes tarvelin.exe for, declared here
 # alone: their members and their settings.
 #

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The core's new and delete, the same on every platform, over the heap of the platform's runtime.
 #include <new>
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The heap each platform's runtime provides, under the core's new and delete (allocation.cpp).
 #pragma once
 

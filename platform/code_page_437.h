@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Code page 437, the program's character set, as Unicode: the one table from which every
 // platform that reads text typed in Unicode (the Windows command line, a UTF-8 argument vector,
 // the page's fields) converts it, and from which the page's own copy is made at build time.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // memcmp, which the compiler calls for, for the programs linked without a C runtime (DOS and
 // Windows): the same byte loop serves both, and the core keeps calling the standard name.
 #include <cstddef>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The three exit statuses the program ends with, the same on every platform. The DOS start-up
 // code reads this header too, so the values are macros that the assembler understands.
 #pragma once

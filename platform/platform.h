@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the program needs of the machine it runs on. Each platform (posix/, dos/, windows/ and
 // wasm/, the web page) implements these few functions with its own system calls; the rest of the
 // program reaches the operating system only through them. The interface speaks in bytes and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Which fatal error number a DOS error code names; pure functions, so that the host tests hold
 // every row against the table of refused writes.
 #include "platform/refusals.h"

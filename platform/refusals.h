@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The fatal error numbers of a write that the system refused, the same on every platform, and
 // the DOS error codes they stand for. Windows reports its first error codes in the DOS numbering,
 // so its layer reads them through the same table.

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """What a reproducible archive records about its members besides their bytes.
 
 Usage: check_archive.py EPOCH ARCHIVE

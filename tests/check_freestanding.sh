@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Proves that the core is freestanding, as the DOS, Windows and web builds need it:
 # - every core source and header includes only freestanding headers, and the number
 #   conversions' own headers are included nowhere outside textops/;

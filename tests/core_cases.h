@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The core's case tables, shared by the host's unit tests and the DOS test program, so that the
 // 16-bit build is held to the same cases. Freestanding: plain structs of string views (their
 // lengths are counted when the tables are compiled) and integers. Values are written as their

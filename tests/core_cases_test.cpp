@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The shared case tables of the text and number operations, run on the host. Each failed row
 // names its operation and shows its input, the expected and the actual result, quoted and escaped
 // as gtest prints strings.

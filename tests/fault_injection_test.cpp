@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Fault injection: the system's write(2) fails at request k, for every k of a default run, once
 // (transient) and from then on (persistent), for each kind of refusal; the real POSIX write path
 // and its error mapping run unchanged. Every time the run must stop with exactly one fatal

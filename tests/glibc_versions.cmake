@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The shipped Linux programs, this machine's and each other Linux machine's tarvelin, need no
 # newer C library than the oldest the packages support, and run on Debian 11's, which they are
 # linked against (cmake/debian_sysroot.cmake). The test programs link this machine's C library

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The shipped Linux programs ask for no C library newer than the oldest one supported.
 
 Usage: glibc_versions.py GOLDEN (--program PROGRAM --root ROOT [--emulator EMULATOR])...

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The host address, computed from the number's bits, held against the address built the way it
 // is defined: as text, through the number's hexadecimal spelling, with the text and number
 // operations. The ranges cover where the two roads could part: the 16-bit spelling of the small

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The exact arithmetic held against the references built on the host's 80-bit long double, over
 // the collected corpus and generated inputs. Fixed seeds: every run checks the same inputs. On a
 // machine whose long double cannot serve a test's reference the test says so and stops.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The number operations beyond the shared case tables: whole ranges and the fatal paths.
 #include <gtest/gtest.h>
 

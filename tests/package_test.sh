@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The packages as users and Debian maintainers take them:
 # - the manual page passes groff's and mandoc's checks and renders without stray sentence spaces;
 # - `cmake --install` into a scratch folder gives a program that writes the golden output;

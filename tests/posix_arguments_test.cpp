@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The POSIX layer's joining of the argument vector: which locales read UTF-8, and what an
 // argument becomes in one. The tests set the process's own locale variables.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The test programs that run on the machine they are built for: on the host, where CTest runs
 # them (tests/CMakeLists.txt), and on another Linux machine, whose build makes them beside its
 # tarvelin for the host build to run under the machine's emulator (tests/cross/). Each lands in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Independent references for the number operations, built on the host's 80-bit long double:
 // strtold for the reading of decimal numbers, printf's exact digits for the decimal text. The
 // reading's own rules (18 digits, the saturating exponent, the limits far out of range) are

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The DOS error codes of a refused write against the table of error numbers the program reports,
 // one row per code: the critical errors of the int 24h handler and the extended errors of
 // function 59h, which number the critical errors again from 13h on.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The release (packaging/release.cmake): the files it must hold, named here from the machines the
 # build makes programs for, and nothing else.
 set(version ${PROJECT_VERSION})

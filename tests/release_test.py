@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The release as the build gathers it (packaging/release.py): exactly the files named, each
 checked against SHA256SUMS by sha256sum itself, and each tarball for any Linux one folder of its
 own name holding the static program as tarvelin, its manual page, the README and the licence.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # tarvelin_runner_test(): a test run by one of the test runners, which exits with the skip status
 # when a tool it needs is not on this machine (after saying which, and which package brings it),
 # so that CTest counts it as skipped, never as passed.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Static analysis of the program's own sources (not the tests): clang-tidy with the project's
 # curated .clang-tidy, each source with the flags its own build compiles it with (the host's,
 # the DOS build's and the Windows build's compile_commands.json), and cppcheck. Any finding fails.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The static programs (tarvelin-static, linked against musl, where libc++'s headers let the build
 # make them): each stands alone, as its ELF headers show, and passes the end-to-end case table
 # natively here, with the fault cases, and under qemu-user on the other Linux machines with an

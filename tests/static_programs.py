@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The static programs stand alone: no program interpreter and no shared library, read from their
 ELF headers, so that a Linux without any C library, or with another one, runs them as they are.
 

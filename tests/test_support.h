@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Conversions between the program's own values and the host's, for the tests only.
 #pragma once
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The text operations: their results, their edge behaviour and their fatal errors.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The big integer's operations, compiled once for the reading and the writing alike: the 16-bit
 // program has room for one copy of them, and the long division's helpers stay private to it.
 #include "textops/big_integer.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // A small unsigned big integer for the exact number conversions inside textops/ only: a fixed
 // array of 32-bit limbs and the few operations the reading and writing need, multiplying by a
 // power of five, shifting, comparing and long division. The operations are in big_integer.cpp.

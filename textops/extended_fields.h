@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The fields of the 80-bit extended value, for the number operations inside textops/ only: its
 // layout, the power of two its lowest significand bit weighs, and building a value from a
 // magnitude that is already exact.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The one fatal stop: what the run cannot go on from ends here, reported on the console display.
 #include "platform/platform.h"
 #include "textops/textops.h"

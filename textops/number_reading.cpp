@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Reading a number out of a text: a decimal number, rounded once to the nearest extended value,
 // or a based integer after "&".
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Writing a number as text: the decimal text with a given count of significant digits, and the
 // hexadecimal text of a 32-bit integer.
 //

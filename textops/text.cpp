@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The text value and its operations: upper-casing, trimming, pieces, searching and replacing.
 #include <new>
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The text and number primitives the route generator is written in, and the one fatal stop.
 //
 // Everything behind this header is freestanding: no exceptions, no RTTI, no floating point and no

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The whole-number operations on the extended value: making one of a 64-bit integer, rounding
 // down, and storing into 16 bits as the hardware store rounds.
 #include "textops/extended_fields.h"

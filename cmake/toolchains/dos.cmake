@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Real-mode DOS on an 80386 or later: clang's 16-bit code generation, the 32-bit C++ headers of
 # g++-multilib for the few freestanding headers the core reads, and a .COM image made by linking
 # ELF with the program's own linker script and copying the bare image out with objcopy. Every

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 64-bit ARM Linux (Debian arm64, RPM aarch64): the Raspberry Pi 3 and later, ARM laptops and
 # servers.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

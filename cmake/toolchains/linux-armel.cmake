@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 32-bit ARM Linux with software floating point (Debian armel: ARMv5TE and later): the older ARM
 # boards and routers, and any ARM processor since.
 set(CMAKE_SYSTEM_PROCESSOR armv5tel)

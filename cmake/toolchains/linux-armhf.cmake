@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 32-bit ARM Linux with hardware floating point (Debian armhf's ABI and C library), the program's
 # own code built for ARMv6 with VFPv2 in ARM state, as Raspberry Pi OS builds its armhf packages,
 # so that it runs on the ARMv6 Pis (1, Zero) too: clang's default for the triple is ARMv7 Thumb-2.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 32-bit PC Linux (Debian i386: the i686 with its x87, and no SSE2 taken for granted).
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TARVELIN_TRIPLE i686-linux-gnu)

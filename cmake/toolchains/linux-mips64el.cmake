@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 64-bit little-endian MIPS Linux (Debian mips64el: MIPS64 release 2, the N64 ABI).
 set(CMAKE_SYSTEM_PROCESSOR mips64)
 set(TARVELIN_TRIPLE mips64el-linux-gnuabi64)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 32-bit little-endian MIPS Linux (Debian mipsel: MIPS32 release 2): routers and embedded boards.
 set(CMAKE_SYSTEM_PROCESSOR mips)
 set(TARVELIN_TRIPLE mipsel-linux-gnu)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 64-bit little-endian POWER Linux (Debian ppc64el, RPM ppc64le: POWER8 and later).
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(TARVELIN_TRIPLE powerpc64le-linux-gnu)

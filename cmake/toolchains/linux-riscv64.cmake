@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 64-bit RISC-V Linux (Debian riscv64: RV64GC, the LP64D ABI).
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(TARVELIN_TRIPLE riscv64-linux-gnu)

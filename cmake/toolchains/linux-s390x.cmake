@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 64-bit IBM Z Linux (Debian s390x, RPM s390x): big-endian, the machine that proves the core
 # keeps no byte order of its own.
 set(CMAKE_SYSTEM_PROCESSOR s390x)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # WebAssembly for the web page: clang for wasm32 and wasm-ld. The C++ headers the core includes
 # (<cstddef>, <cstdint>, <new>) are the freestanding parts of the host's 32-bit library headers,
 # the ones the DOS build reads too: wasm32 has the same type sizes as 32-bit x86. clang names

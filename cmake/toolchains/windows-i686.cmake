@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 32-bit Windows, from XP on, and Windows on ARM, which runs 32-bit x86 programs by emulation.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TARVELIN_TRIPLE i686-w64-mingw32)

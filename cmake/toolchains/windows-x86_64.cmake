@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # 64-bit Windows, from Vista on.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TARVELIN_TRIPLE x86_64-w64-mingw32)

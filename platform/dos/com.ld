@@ -1,3 +1,9 @@
+/*
+ * SPDX-FileCopyrightText: 2026 The TARVELIN developers
+ *
+ * SPDX-License-Identifier: MIT
+ */
+
 /* TARVELIN.COM: one 64 KiB segment, loaded at offset 100h behind the program segment prefix.
    Linked as ELF so that unused sections can be dropped; objcopy makes the bare image of it. */
 OUTPUT_FORMAT(elf32-i386)

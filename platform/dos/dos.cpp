@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The platform layer on DOS: writing through function 40h, the critical-error, Ctrl+C and
 // Ctrl+Break hooks, standard output's raw mode while the program runs, and the fatal report
 // written straight into the text screen.

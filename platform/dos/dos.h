@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the DOS program entry needs of the DOS layer beyond the common platform interface.
 #pragma once
 

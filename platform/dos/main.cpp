@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The DOS program entry, reached from the start-up code.
 #include "generator/run.h"
 #include "platform/dos/dos.h"

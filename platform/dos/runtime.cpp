@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the compiler and the core expect of a C++ runtime, for a program that has none: memory
 // copies, 64-bit division (a 386 divides at most 64 by 32 bits), and the heap under new and
 // delete in the free part of the segment.

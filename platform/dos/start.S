@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Entry of TARVELIN.COM and the interrupt handlers. Everything up to the processor check runs
 // on an 8086, so it uses 16-bit instructions only; compiled code runs only on a 386 or later.
 #include "platform/exit_status.h"

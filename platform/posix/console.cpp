@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The POSIX console and the end of the process: the fatal report on standard error, _exit.
 // They live apart from the write path so that the fault-injection test can link the real write
 // path with a console of its own, one that records the report and unwinds instead of exiting.

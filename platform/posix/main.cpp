@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The POSIX program entry. No condition of a POSIX system stands for the DOS start-up checks, so
 // the run starts at once.
 #include "generator/run.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The platform layer on POSIX systems: the command tail joined from the argument vector (read
 // as UTF-8 where the locale says so), standard output through write(2), SIGINT held off, a
 // file-size limit taken as a full disk.

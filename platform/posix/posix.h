@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the POSIX program entry needs of the POSIX layer beyond the common platform interface.
 #pragma once
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The module's entry: the page hands the command tail over byte by byte, already in code page
 // 437, and then calls run; each run gets a fresh instance of the module.
 #include "generator/run.h"

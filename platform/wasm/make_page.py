@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Makes tarvelin.html: the page with its script, the program's version and the module, base64,
 in one file. The page's policy allows exactly its own script and style, by their hashes. The
 script's code page 437 table is read from the program's own C++ header, so that it is written

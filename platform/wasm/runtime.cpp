@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the compiler and the core expect of a C++ runtime, for a module that has none: the
 // memory functions (bulk-memory instructions do the work), and the heap under new and delete at
 // the top of linear memory, which grows the memory when it runs out.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The platform layer in the browser: every service is an import that the page's script provides.
 #include "platform/wasm/wasm.h"
 

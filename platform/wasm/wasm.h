@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the web page's script and the module's entry share beyond the common platform interface:
 // the names under which the page provides the platform's three services.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The platform layer on Windows: standard output through WriteFile, the break keys answered by a
 // console control handler, the fatal report on the console itself, ExitProcess.
 #include <windows.h>

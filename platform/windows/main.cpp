@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Windows program entry, where the linker starts the process: there is no C runtime to call
 // a main. Windows needs no start-up check of its own, so the run starts at once.
 #include <windows.h>

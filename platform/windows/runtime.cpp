@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the compiler and the core expect of a C++ runtime, for a program linked without one: the
 // memory functions, and the process heap under new and delete.
 #include <cstddef>

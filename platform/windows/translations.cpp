@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Windows layer's translations that need nothing of Windows: the command line into the run's
 // tail, and Windows error codes into the refused-write numbers.
 #include "platform/windows/translations.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Windows layer's translations between Windows and the run: the command line into the tail,
 // and Windows error codes into the refused-write numbers. Neither calls Windows, so the host
 // tests hold them against their tables.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The tests of the other Linux machines' builds (cmake/toolchains/linux-*.cmake), run here under
 # each machine's emulator: its unit tests and fault injection test, the end-to-end case table
 # against its tarvelin, the differential run of its core against this machine's, and, for the

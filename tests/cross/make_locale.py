@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Makes the C.UTF-8 locale for another Linux machine's tests, in that machine's byte order: the
 emulator hands the machine's C library this machine's locale files, which a C library of the
 other byte order cannot read (s390x).

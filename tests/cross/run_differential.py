@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The differential run on another Linux machine: the x86-64 core (the host twin of the DOS
 differential, dos_differential_host, built for x86-64) and the same twin built for the machine and
 run under its emulator answer the same seeded input lines, NumericValue texts and DecimalText

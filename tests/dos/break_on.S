@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // BREAKON.COM, for the DOS tests: stays resident and makes DOS act on the break keys at every
 // DOS call, as a DOS with BREAK ON does (the emulator's DOS looks for them only while a program
 // reads the keyboard). Ctrl+Break is only remembered when it comes (int 1Bh), Ctrl+C is found in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // CELLS.COM, for the DOS tests: writes the 80x25 colour text screen to standard output as the
 // display adapter holds it, character and attribute of each cell (4000 bytes), then the cursor's
 // place as the adapter's CRT controller shows it (cell number, low byte first), so that a test

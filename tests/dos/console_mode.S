@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // CONMODE.COM, for the DOS tests: writes the console's device information (function 44h, 00h)
 // as two bytes to standard output. It asks about standard input, which the shell opened on the
 // console together with standard output, so the answer is the console's even while standard

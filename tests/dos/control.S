@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // CONTROL.COM, for the DOS tests: a program with no break handlers of its own that writes 2000
 // lines, one write request each, and ends with status 3, so that a test can prove that a break
 // key pressed during a run really stops a program that does not hold it off. It works a while

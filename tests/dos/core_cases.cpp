@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // TESTCORE.COM: the core's shared case tables, run by the 16-bit build itself under DOS, so that
 // its integer code is proven rather than assumed. Prints each failure (input, expected and actual
 // result) and a closing count.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // CPUTYPE.COM, for the DOS tests: names the processor it runs on ("8086", "80186", "80286",
 // "80386" or "80486", without a line end) on standard output, by other means than the program's
 // own check of the FLAGS bits, so that a test can prove which processor the emulator really runs.

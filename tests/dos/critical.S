@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // CRITICAL.COM, for the DOS tests: stays resident and turns the next write to standard output
 // (function 40h, handle 1) into a DOS critical error, as a failing disk or printer would: it
 // raises int 24h with the error code in DI, the first time 00h, then 01h, and so on. When the

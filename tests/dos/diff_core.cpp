@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // DIFFCORE.COM, for the differential run: reads IN.TXT line by line and writes the core's answer
 // to each line (tests/dos/differential.h) to standard output, so that the host can compare the
 // 16-bit build's integer code, the 64-bit helpers and the big integer above all, with the host

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The differential run's one line of work, the same in the DOS program (DIFFCORE.COM) and in its
 // host twin, so that both builds of the core answer the same question for every input line:
 //   "N" and a text: NumericValue of the text, written as 4 + 16 hexadecimal digits (the 80-bit

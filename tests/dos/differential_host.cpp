@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The host's side of the differential run. `generate SEED` writes the seeded input lines (see
 // differential.h): NumericValue texts across decimal and based forms, long digit strings and
 // the far ends of the exponent range; DecimalText values of every digit count, near the half-way

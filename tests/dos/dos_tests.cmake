@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The DOS tests beyond the case table; the differential run's host twin is one of the test
 # programs (tests/programs.cmake).
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // LOADER.COM, for the DOS tests: runs TARVELIN.COM with less free memory than it needs and ends
 // with its exit status, which the shell's LOADFIX does not keep. It gives back all of its own
 // memory but 4 KiB, takes all the free memory but 64 KiB for itself, runs the program with

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // PAINT.COM, for the DOS tests: fills the 80x25 colour text screen with blanks in yellow on blue
 // and puts the cursor at the top left, as CLS does but in a colour of its own, so that a test can
 // tell the cells a program wrote, with their attribute, from the ones it left alone.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The DOS tests' own programs, built by the DOS build (platform/dos/) like TARVELIN.COM: the
 # core's case tables and the differential run's half on DOS, with the DOS layer, and the small
 # assembly helpers that the DOSBox and QEMU sessions run beside the program.

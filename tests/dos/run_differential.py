@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The differential run: the 16-bit core (DIFFCORE.COM under DOSBox) and the host's core
 (dos_differential_host) answer the same seeded input lines, NumericValue texts and DecimalText
 values, and must agree byte for byte. A seed is fixed so that every run reads the same lines; set

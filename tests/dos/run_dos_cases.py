@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Runs TARVELIN.COM under DOSBox, headless: the end-to-end case table of the POSIX build (every
 case that fits a DOS command line), the core's case tables (TESTCORE.COM), a write that DOS
 refuses, and the start-up refusals for too little memory and an old DOS. One generated batch file runs everything in one DOSBox

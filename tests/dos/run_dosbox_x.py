@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Runs TARVELIN.COM under DOSBox-X (the npm package `emulators`, DOSBox-X as WebAssembly under
 Node) where DOSBox cannot: on an 8086, an 80186 and an 80286, which the program must refuse, and
 on an 80386 and an 80486, where it must write what the POSIX build writes; with Ctrl+C and

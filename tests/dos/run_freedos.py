@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Runs TARVELIN.COM under a real DOS kernel: the FreeDOS boot floppy (kernel and FreeCOM)
 booted headless under QEMU, where DOSBox's DOS is the emulator's own. Each boot runs one
 generated AUTOEXEC.BAT on a fresh copy of the floppy and ends QEMU through QUIT.COM; the host

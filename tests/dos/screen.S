@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // SCREEN.COM, for the DOS tests: writes the characters of the colour text screen, one line per
 // row with CR LF, into SCREEN.TXT in the current folder, so the host can read what the user saw.
         .code16

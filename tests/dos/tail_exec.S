@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // TAILEXEC.COM, for the DOS tests: runs TARVELIN.COM with a hand-made command tail whose count
 // byte says more than the 127-byte field holds, as a program's EXEC (function 4Bh) may give it,
 // and ends with its exit status. `TAILEXEC HH` sets the count to the hexadecimal HH (upper-case

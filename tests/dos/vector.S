@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // VECTOR.COM, for the DOS tests: writes the four bytes of the Ctrl+Break vector (int 1Bh),
 // offset then segment, to standard output, so a test can tell whether a program restored it.
         .code16

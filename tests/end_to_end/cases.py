@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The end-to-end cases: each runs the built program as a user would and names what must come
 out. The same table is run against every build of the program; a case that needs something only
 one system has says so in `output`."""

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Runs the end-to-end case table against the built program, as a user's shell would run it,
 and compares standard output byte for byte, the exit status and the fatal report."""
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # How much of the core the fuzzers reach: builds the targets with source-based coverage, fuzzes
 # each for a while from its seeds, replays what it found, and reports the line and region
 # coverage of textops/ and generator/. Usage: tests/fuzz/coverage.sh [SECONDS_PER_TARGET]

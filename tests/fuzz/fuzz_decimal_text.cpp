@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the decimal text: values built from any sign, exponent and significand, written with 7
 // and with 15 digits, held against printf's exact digits.
 #include <cstddef>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the reading of numbers: any bytes, held bit for bit against the reference built on
 // strtold when they make a decimal text; no input may crash it. The same bytes also choose a
 // based integer, written from its value, and the reading is held to the sign rule on that value.

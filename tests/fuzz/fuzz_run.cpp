@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the whole run in process: any command tail must end in one of the defined ways, with
 // output of the right shape: the route list, the help screen, a parameter message with status 1,
 // or a fatal report with status 2 and nothing written after it. This target is its own platform;

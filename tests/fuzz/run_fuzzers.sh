@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs each fuzz target for a bounded time from its committed seeds (copied, so the repository is
 # left as it is) and prints what it did. Fails on the first crash; the crashing input is kept in
 # the folder named in the output. Usage: run_fuzzers.sh BUILD_DIR SECONDS_PER_TARGET

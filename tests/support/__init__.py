@@ -1,6 +1,11 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """What every runner of the tests shares: the status that tells CTest a test was skipped, how
-many processes a runner may keep busy at once, the bytes a case of the end-to-end table must write and the report of where a run's bytes part from
-them, the selection by name, and the printing of results with the closing line that counts them.
+many processes a runner may keep busy at once, the bytes a case of the end-to-end table must
+write and the report of where a run's bytes part from them, the selection by name, and the
+printing of results with the closing line that counts them.
 
 A runner puts this folder's parent on the import path, with bytecode off, before it imports
 this module; this module puts the case table's folder there in turn, so that `cases` imports

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """What the DOS runners share: which cases of the end-to-end table a DOS command line can carry,
 a headless DOSBox session, the text screen a DOSBox session dumped, and what the break keys'
 control program, CONTROL.COM, writes."""

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The page as the web's own tools judge it: the HTML validator on the built file, the
 // accessibility engine and a narrow screen on each state the page can be in, and Lighthouse on
 // the page served over loopback. Each function returns its problems, one line each, none when

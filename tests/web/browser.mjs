@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The headless Chromium that the page's test and the page's benchmark (bench/) drive, and the
 // instrumentation both put into the page before its own script runs.
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Exports the end-to-end case table as JSON for the page's test: every case that the page's two
 fields or its command-line field can express, with the text to type and everything the page must
 show for it, and the page's own cases for turning typed text into code page 437. The expected

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Holds the page's build step to the one code page 437 table: the page's script gets the C++
 header's table, character for character (against Python's own code page 437 codec), and a table
 it cannot read whole, one entry short, one too many or one spelt another way, stops the build

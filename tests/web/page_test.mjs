@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // Drives tarvelin.html in headless Chromium as a user would: types into the fields, presses Enter
 // or the button, lets the browser save the download into a temporary folder, and holds the saved
 // bytes, the shown status and the panels against the exported end-to-end table. It also counts

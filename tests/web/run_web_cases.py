@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Runs the page's test: installs its pinned driver (npm ci, from the registry into this folder),
 exports the end-to-end table for it, and runs it against tarvelin.html in headless Chromium,
 with the web's own judges of the page (accessibility, HTML validity; Lighthouse alone with

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The control of the Windows break key tests, run under Wine: a program with no control handler
 // of its own that writes kFloodLines lines to standard output. A Ctrl+C or Ctrl+Break event that
 // really arrives cuts it short; one that is lost lets it write every line, and then the test of

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """What a Windows program's image asks of the Windows that loads it, read from its PE headers:
 a subsystem version that Windows XP (5.1) loads, and imports from kernel32 alone, each of them
 named below, so that a new import is a decision and not an accident.

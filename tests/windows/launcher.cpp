@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Windows tests' own launcher, run under Wine. Wine's command line from a Unix shell is
 // rebuilt from argv, with quotes added, so every run of the program under test starts here with
 // CreateProcessW and the exact command line of its job. A job is a folder: `command_line` (UTF-8)

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The Windows zip of one machine as the packaging step makes it: named for the version and the
 machine, one folder holding exactly the members the build declares (packaging/windows_zip.cmake
 writes them, with the file each is made from, to zip_members.txt in the machine's folder), each

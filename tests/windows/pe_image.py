@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """A Windows program's image as Windows reads it, from its PE headers: the optional header's
 fields the tests read, the data directories and the sections that map addresses to the file.
 Both formats: PE32 (32-bit Windows) and PE32+ (64-bit)."""

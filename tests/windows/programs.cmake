@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The Windows tests' own programs, built by the Windows build (platform/windows/) beside
 # tarvelin.exe: the launcher that starts every run of the case table, an ordinary mingw program
 # with the C runtime like any test tool, and the runtime's test, linked as the program is linked.

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """What Windows shows of the built tarvelin.exe, read back from the image itself: the version
 resource (product, version, copyright, original file name) and the application manifest's
 supported Windows versions. The image is parsed here, from the PE headers down through the
@@ -129,7 +134,7 @@ def manifest_problems(resource):
 def main():
     program, source, version = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
     license_text = (source / "LICENSE").read_text()
-    copyright_line = re.search(r"^Copyright .*$", license_text, re.MULTILINE).group(0)
+    copyright_line = re.search(r"^Copyright[ ].*$", license_text, re.MULTILINE).group(0)
     image = Resources(Image(program.read_bytes()))
     results = [("version resource", version_problems(image.resource(RT_VERSION, VERSION_INFO), version, copyright_line)),
                ("application manifest", manifest_problems(image.resource(RT_MANIFEST, PROCESS_MANIFEST)))]

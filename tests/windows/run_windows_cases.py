@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Runs tarvelin.exe under Wine: the end-to-end case table (with the Windows differences the
 table names) and the Windows command-line cases below, each started by the test's own launcher
 with an exact command line; the fatal report read back from a pseudoconsole; Ctrl+C and

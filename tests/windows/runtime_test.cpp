@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Windows program's own runtime (platform/windows/runtime.cpp), linked as the program links
 // it, with no C runtime: each copy, fill and comparison against a plain loop, overlaps both ways
 // included. Writes "runtime: ok" or the first check that failed, and exits 0 or 1.

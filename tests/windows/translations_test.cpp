@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Windows layer's translations on the host: Windows error codes into the refused-write
 // numbers, row by row, and the command line into a code page 437 tail, with the host's iconv as
 // the independent reference for the code page.

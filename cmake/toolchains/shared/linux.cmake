@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # What every build for another Linux machine shares; each linux-*.cmake names its machine and
 # includes this. The compiler is clang for the machine's triple, with Debian's cross C and C++
 # libraries (libc6-dev-ARCH-cross, libstdc++-12-dev-ARCH-cross) under /usr/TRIPLE: Debian's own

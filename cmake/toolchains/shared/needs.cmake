@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # What a machine's toolchain needs of this machine, each need a Debian package and the program or
 # file that shows it installed. The toolchain files state their needs with tarvelin_needs(); a
 # real configure stops at the first that is missing, with the package to install. The probe of

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # What the Windows machines share; each windows-*.cmake names its machine and includes this. The
 # mingw-w64 cross compiler for the machine's triple and its own binutils, every one found by its
 # target prefix. The program links no C runtime (platform/windows/), so no default libraries are

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The break keys on FreeDOS: Ctrl+C and Ctrl+Break pressed through the QEMU monitor during a run
 with BREAK ON, into a file and into COM1, the same keys stopping a program that has no handlers
 of its own, and the console's mode put back after a run and after the fatal stop."""

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Too little memory on FreeDOS: LOADER.COM shrinks the free memory before it starts the program,
 which must refuse with "Program too big"; with all the memory free the same loader's run works."""
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The FreeDOS package on FreeDOS: TARVELIN.ZIP made by cpack as for a release, unpacked into the
 packages' folder on the floppy, and run from the folder on the PATH while another is current."""
 

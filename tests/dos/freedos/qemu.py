@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The QEMU harness of the FreeDOS test: one boot of a fresh copy of the FreeDOS floppy, with its
 generated AUTOEXEC.BAT and the build's programs on it, QEMU's monitor for whoever drives the boot
 while the batch runs, the files the batch left behind, and why a boot says nothing. A boot whose

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Writes the FreeDOS kernel itself refuses: a second floppy that fills, one made write-protected
 during the run and one taken out during the run, each changed through the QEMU monitor once the
 run's output has reached the disk; FreeCOM's critical-error prompt is answered from the host."""

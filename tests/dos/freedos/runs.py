@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """What one run of a FreeDOS boot left behind, and the batch lines that keep it: its output, its
 ERRORLEVEL and its text screen, cell by cell (CELLS.COM), on a screen that PAINT.COM painted
 first, so that whatever the run wrote on it shows."""

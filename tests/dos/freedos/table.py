@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The case table on FreeDOS: every case that fits a DOS command line, byte for byte with its
 ERRORLEVEL, on QEMU's default processor and on a 486; and the fatal report on the screen,
 whatever the output is redirected to, and on the last row."""

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """A hand-made command tail on FreeDOS: TAILEXEC.COM starts the program with a tail count beyond
 the field's 127 bytes, " WAN 2" and blanks in the field; the run must read the field alone."""
 

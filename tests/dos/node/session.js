@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The TARVELIN developers
+//
+// SPDX-License-Identifier: MIT
+
 // One DOSBox-X session, headless: reads a job (JSON) naming the processor, the files of drive C,
 // the batch to run and the keys to press while a program runs; writes what drive C holds after
 // the batch as JSON to the file named second. The checks themselves are the caller's.
