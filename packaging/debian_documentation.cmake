@@ -1,5 +1,6 @@
 # Runs inside CPack after the install into its staging folder, before the Debian package is made:
-# the copyright file and the changelogs beside the documentation, the web page's doc-base entry,
+# the copyright file (the one the build wrote for the program, which names what the program holds)
+# and the changelogs beside the documentation, the web page's doc-base entry,
 # documentation and manual page compressed as Debian wants them (gzip -9n: no name, no time
 # stamp), and the program stripped of the sections that only tell how it was built.
 cmake_policy(VERSION 3.25)
@@ -9,7 +10,7 @@ endif()
 include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 staged_root(root)
 set(doc "${root}/${CPACK_TARVELIN_DOCDIR}")
-file(COPY "${CPACK_TARVELIN_PACKAGING_DIR}/copyright" DESTINATION "${doc}")
+file(COPY_FILE "${CPACK_TARVELIN_COPYRIGHT}" "${doc}/copyright")
 # The web page lies with the documentation, and Debian's documentation indexes learn of it from
 # a doc-base file.
 if(EXISTS "${doc}/tarvelin.html")
