@@ -11,9 +11,14 @@ include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 staged_root(root)
 set(doc "${root}/${CPACK_TARVELIN_DOCDIR}")
 file(COPY_FILE "${CPACK_TARVELIN_COPYRIGHT}" "${doc}/copyright")
-# The web page lies with the documentation, and Debian's documentation indexes learn of it from
-# a doc-base file.
-if(EXISTS "${doc}/tarvelin.html")
+# Debian has HTML with the documentation (lintian and doc-base hold packages to it), so there the
+# web page lies among it alone, in place of the link the installation puts there: no link from
+# share/tarvelin into the documentation, which an image that leaves the documentation out (the
+# path-exclude of Debian's slim images) would leave pointing at nothing. Debian's documentation
+# indexes learn of the page from a doc-base file.
+if(EXISTS "${root}/share/tarvelin/tarvelin.html")
+  file(REMOVE "${doc}/tarvelin.html")
+  file(RENAME "${root}/share/tarvelin/tarvelin.html" "${doc}/tarvelin.html")
   file(MAKE_DIRECTORY "${root}/share/doc-base")
   file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/doc-base" "${root}/share/doc-base/tarvelin")
 endif()

@@ -6,8 +6,8 @@
 #   tarvelin.exe was built) the Windows zip, whose members are sorted, root/root, 0755 or 0644
 #   and stamped with the last commit's time; the checksums are printed;
 # - the Debian package has a Debian revision, its documentation as Debian wants it (the web page
-#   uncompressed among it, and linked from share/tarvelin beside TARVELIN.COM), and lintian
-#   -EvIL +pedantic finds no tag at all in it, with no override;
+#   uncompressed among it, and nowhere else), and lintian -EvIL +pedantic finds no tag at all in
+#   it, with no override;
 # - each package's copyright file (the Debian package's, the RPM's, the tarball's, each Windows
 #   zip's) names exactly the pieces of the toolchains' libraries that the link map shows in its
 #   program, with their licences;
@@ -16,6 +16,9 @@
 #   holds the program, which writes the golden output, and as its %license files the licence text
 #   and the copyright file in /usr/share/licenses/tarvelin, and rpmlint finds nothing in it but the
 #   missing signature (packages are not signed here);
+# - as root, each RPM installed with rpm --excludedocs and the Debian package with dpkg's
+#   path-exclude of /usr/share/doc into scratch roots leave no link to nothing, the RPM the page in
+#   /usr/share/tarvelin, and their removal leaves nothing of them;
 # - as root, the release check: apt installs the package, the installed program writes the
 #   golden output, `man` renders the page without a groff warning, apt purges it and nothing of
 #   it is left.
@@ -154,12 +157,11 @@ fi
 page=
 [ -e "$build/tarvelin.html" ] && page=$build/tarvelin.html
 if [ -n "$page" ]; then
-  # The page lies with the documentation, uncompressed, and is found beside TARVELIN.COM too.
+  # The page lies with the documentation alone, uncompressed, as Debian has HTML.
+  [ -f "$doc/tarvelin.html" ] && [ ! -L "$doc/tarvelin.html" ] || fail "the package has no page in usr/share/doc/tarvelin"
   cmp "$page" "$doc/tarvelin.html"
-  link=$work/root/usr/share/tarvelin/tarvelin.html
-  [ -L "$link" ] || fail "the package has no link to the page in usr/share/tarvelin"
-  [ "$(readlink "$link")" = ../doc/tarvelin/tarvelin.html ] || fail "usr/share/tarvelin/tarvelin.html links to $(readlink "$link")"
-  cmp "$page" "$link"
+  [ ! -e "$work/root/usr/share/tarvelin/tarvelin.html" ] && [ ! -L "$work/root/usr/share/tarvelin/tarvelin.html" ] ||
+    fail "the package has a second page, or a link to it, in usr/share/tarvelin"
 fi
 ! grep -q 'lintian/overrides' "$deb.members" || fail "the package carries lintian overrides"
 tags=$(lintian -EvIL +pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: ' | grep -v '^N: ' || true)
@@ -316,6 +318,55 @@ for rpm in "$packages"/*.rpm; do
   echo "package: $(basename "$rpm") checked"
 done
 
+# The installs that leave the documentation out, as container images do, each into a scratch
+# root: rpm --excludedocs (the tsflags=nodocs of RPM images), and dpkg with the path-exclude of
+# Debian's slim images (their /etc/dpkg/dpkg.cfg.d/docker: all of /usr/share/doc/ but the
+# copyright files). No link may point at nothing; the RPM keeps the page where the manual page
+# says, beside TARVELIN.COM (the Debian package has it with the documentation, which goes); and
+# each package owns its own folders, so that its removal leaves nothing of it.
+# Usage: without_documentation ROOT PACKAGE [PAGE]
+without_documentation() {
+  local scratch=$1 what=$2 dangling
+  [ -z "$(ls "$scratch"/usr/share/doc/tarvelin/README.md* 2>/dev/null)" ] || fail "$what: the install kept the documentation"
+  [ -x "$scratch/usr/bin/tarvelin" ] || fail "$what: the install left out the program"
+  dangling=$(find "$scratch" -xtype l)
+  [ -z "$dangling" ] || fail "$what without documentation: links to nothing:"$'\n'"$dangling"
+  [ -z "${3:-}" ] || cmp "$3" "$scratch/usr/share/tarvelin/tarvelin.html" || fail "$what without documentation has no page"
+}
+nothing_left() {
+  local left
+  left=$(find "$1" -path "$1/var" -prune -o -name '*tarvelin*' -print)
+  [ -z "$left" ] || fail "$2: the removal left"$'\n'"$left"
+}
+if [ "$(id -u)" -eq 0 ]; then
+  for rpm in "$packages"/*.rpm; do
+    [ -e "$rpm" ] || continue
+    scratch=$work/rpm-root
+    mkdir "$scratch"
+    # (Debian's rpm warns on every install and erase that it is not the system's packager.)
+    rpm --root "$scratch" --initdb
+    rpm --root "$scratch" -i --excludedocs --nodeps --ignorearch --noscripts "$rpm" 2>"$work/rpm.log" ||
+      fail "rpm --excludedocs could not install $(basename "$rpm"):"$'\n'"$(cat "$work/rpm.log")"
+    without_documentation "$scratch" "$(basename "$rpm") (rpm --excludedocs)" "$page"
+    rpm --root "$scratch" -e --nodeps tarvelin 2>"$work/rpm.log" ||
+      fail "rpm could not erase $(basename "$rpm"):"$'\n'"$(cat "$work/rpm.log")"
+    nothing_left "$scratch" "$(basename "$rpm") (rpm -e)"
+  done
+  scratch=$work/dpkg-root
+  mkdir -p "$scratch"/var/lib/dpkg/{info,updates,triggers}
+  touch "$scratch"/var/lib/dpkg/{status,available}
+  excludes=(--path-exclude='/usr/share/doc/*' --path-include='/usr/share/doc/*/copyright')
+  dpkg --root="$scratch" --force-depends --force-architecture "${excludes[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 ||
+    fail "dpkg could not install $(basename "$deb") without its documentation:"$'\n'"$(cat "$work/dpkg.log")"
+  without_documentation "$scratch" "$(basename "$deb") (dpkg --path-exclude)"
+  dpkg --root="$scratch" --force-depends --purge tarvelin >"$work/dpkg.log" 2>&1 ||
+    fail "dpkg could not purge $(basename "$deb"):"$'\n'"$(cat "$work/dpkg.log")"
+  nothing_left "$scratch" "$(basename "$deb") (dpkg --purge)"
+  echo "package: the packages install without their documentation and leave nothing when removed"
+else
+  echo "package: the installs without documentation are skipped (they need root)"
+fi
+
 # The release check: the package through apt, as a user installs and removes it.
 if [ ${#emulator[@]} -gt 0 ]; then
   echo "package: $(basename "$deb") checked; apt installs packages for this machine alone, so the install and purge are left out"
@@ -334,7 +385,7 @@ installed_by_test=yes
   fail "apt could not install the package:"$'\n'"$(cat "$work/apt.log")"
 [ "$(command -v tarvelin)" = /usr/bin/tarvelin ] || fail "after the install, tarvelin is $(command -v tarvelin)"
 cmp "$golden" <(tarvelin)
-[ -z "$page" ] || cmp "$page" /usr/share/tarvelin/tarvelin.html
+[ -z "$page" ] || cmp "$page" /usr/share/doc/tarvelin/tarvelin.html
 manual=$(MANROFFOPT=-ww MANWIDTH=80 man -P cat tarvelin 2>"$work/man.err") || fail "man tarvelin failed: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man tarvelin warns:"$'\n'"$(cat "$work/man.err")"
 grep -q 'tarvelin - write a list of test routes' <<<"$manual" || fail "man tarvelin shows no NAME section"
