@@ -13,8 +13,8 @@ set(TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(tarvelin_package_copyright program map output)
   cmake_parse_arguments(PARSE_ARGV 3 copyright "CRLF" "" "")
   set(source ${TARVELIN_PACKAGING_DIR}/copyright)
-  set(write ${Python3_EXECUTABLE} ${TARVELIN_PACKAGING_DIR}/package_copyright.py ${source} ${map}
-    ${CMAKE_BINARY_DIR})
+  set(writer ${TARVELIN_PACKAGING_DIR}/package_copyright.py)
+  set(write ${Python3_EXECUTABLE} ${writer} ${source} ${map} ${CMAKE_BINARY_DIR})
   if(copyright_CRLF)
     set(commands COMMAND ${write} ${output}.lf
       COMMAND ${Python3_EXECUTABLE} ${TARVELIN_PACKAGING_DIR}/windows_text.py ${output}.lf ${output}
@@ -23,13 +23,14 @@ function(tarvelin_package_copyright program map output)
     set(commands COMMAND ${write} ${output})
   endif()
   get_filename_component(folder ${output} DIRECTORY)
-  # The map is written by the link, so the program stands for it.
-  add_custom_command(OUTPUT ${output}
+  # Written as the last step of the link, beside the map it reads, so that whatever builds the
+  # program (the release among them) has its copyright file as fresh; a change of the copyright
+  # paragraphs or of their writer links the program again.
+  add_custom_command(TARGET ${program} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     ${commands}
-    DEPENDS ${program} ${source} ${TARVELIN_PACKAGING_DIR}/package_copyright.py
     COMMENT "Naming what ${program} holds in its package's copyright file" VERBATIM)
-  add_custom_target(${program}_copyright ALL DEPENDS ${output})
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${source} ${writer})
 endfunction()
 
 function(tarvelin_windows_text source output)
