@@ -117,8 +117,10 @@ function(tarvelin_use_debian_musl layer program)
     "SHELL:-isystem ${compiler_headers}" "SHELL:-isystem ${musl_include}")
   # The C library's pieces without their debug sections, which the packages strip anyway: Debian
   # 13's (riscv64) hold relocations there that this machine's binutils do not know, and on which
-  # its GNU ld fails.
-  set(pieces ${CMAKE_CURRENT_BINARY_DIR}/musl)
+  # its GNU ld fails. They lie where the sysroot keeps them, below a folder of the sysroot's name,
+  # so that the link map names them as it names the pieces taken from the sysroot itself.
+  file(RELATIVE_PATH pieces ${TARVELIN_DEBIAN_CACHE} ${musl_lib})
+  set(pieces ${CMAKE_CURRENT_BINARY_DIR}/${pieces})
   set(stripped)
   foreach(piece crt1.o crti.o libc.a crtn.o)
     add_custom_command(OUTPUT ${pieces}/${piece}

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 # Runs inside CPack after the install into its staging folder, before the Debian package is made:
-# the copyright file and the changelogs beside the documentation, the web page's doc-base entry,
+# the copyright file (the one the build wrote for the program, which names what the program holds)
+# and the changelogs beside the documentation, the web page's doc-base entry,
 # documentation and manual page compressed as Debian wants them (gzip -9n: no name, no time
 # stamp), and the program stripped of the sections that only tell how it was built.
 cmake_policy(VERSION 3.25)
@@ -13,10 +14,15 @@ endif()
 include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 staged_root(root)
 set(doc "${root}/${CPACK_TARVELIN_DOCDIR}")
-file(COPY "${CPACK_TARVELIN_PACKAGING_DIR}/copyright" DESTINATION "${doc}")
-# The web page lies with the documentation, and Debian's documentation indexes learn of it from
-# a doc-base file.
-if(EXISTS "${doc}/tarvelin.html")
+file(COPY_FILE "${CPACK_TARVELIN_COPYRIGHT}" "${doc}/copyright")
+# Debian has HTML with the documentation (lintian and doc-base hold packages to it), so there the
+# web page lies among it alone, in place of the link the installation puts there: no link from
+# share/tarvelin into the documentation, which an image that leaves the documentation out (the
+# path-exclude of Debian's slim images) would leave pointing at nothing. Debian's documentation
+# indexes learn of the page from a doc-base file.
+if(EXISTS "${root}/share/tarvelin/tarvelin.html")
+  file(REMOVE "${doc}/tarvelin.html")
+  file(RENAME "${root}/share/tarvelin/tarvelin.html" "${doc}/tarvelin.html")
   file(MAKE_DIRECTORY "${root}/share/doc-base")
   file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/doc-base" "${root}/share/doc-base/tarvelin")
 endif()

@@ -56,12 +56,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 
 # The RPM, held to rpmlint: a summary as a sentence, the licence, a packager and a home, the
-# description in lines rpmlint can show, no claim on the folders of the file system, the manual
-# page compressed and the licence text as %license in /usr/share/licenses/tarvelin, where the RPM
-# distributions keep it (both rpm_documentation.cmake). The rpm settings that make it reproducible:
-# the build time and every file's time from SOURCE_DATE_EPOCH, one build host name, and none of
-# the links by build ID under /usr/lib/.build-id, which would claim the ID of the program for
-# this package.
+# description in lines rpmlint can show, no claim on the folders of the file system but its own
+# (/usr/share/tarvelin among them, which an erase then removes), the manual page compressed, and
+# the licence text and the program's copyright file as %license in /usr/share/licenses/tarvelin,
+# where the RPM distributions keep them (both rpm_documentation.cmake). The rpm settings that
+# make it reproducible: the build time and every file's time from SOURCE_DATE_EPOCH, one build
+# host name, and none of the links by build ID under /usr/lib/.build-id, which would claim the ID
+# of the program for this package.
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_SUMMARY "Writes lists of test routes for the OSKE router")
@@ -70,9 +71,8 @@ set(CPACK_RPM_PACKAGE_URL "https://tarvelin.invalid/")
 set(CPACK_RPM_PACKAGE_VENDOR "The TARVELIN developers")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_LIST_DIR}/changelog.rpm)
-set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/tarvelin
-  /usr/share/licenses)
-set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/tarvelin/LICENSE")
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
+set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/tarvelin/LICENSE" "%license /usr/share/licenses/tarvelin/copyright")
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
 %define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
@@ -99,6 +99,7 @@ set(CPACK_PRE_BUILD_SCRIPTS
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_archive.cmake)
 set(CPACK_TARVELIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_TARVELIN_BUILD_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_TARVELIN_COPYRIGHT ${CMAKE_BINARY_DIR}/copyright/tarvelin)
 set(CPACK_TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_TARVELIN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})

@@ -12,9 +12,8 @@
 # when it makes the zips, it gives their settings.
 get_property(role GLOBAL PROPERTY CMAKE_ROLE)
 if(role STREQUAL "CPACK")
-  # Each machine's component in a zip of its own (its members installed under a folder of the
-  # zip's name), and none of the Debian package's steps; the archive is sorted and normalised
-  # afterwards like every other.
+  # Each machine's component in a zip of its own, and none of the Debian package's steps; the
+  # archive is sorted and normalised afterwards like every other.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TARVELIN_BUILD_DIR};tarvelin;ALL;/")
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL)
@@ -37,13 +36,13 @@ foreach(machine IN LISTS windows_machines)
   tarvelin_machine(${machine} windows)
   set(zip_name tarvelin-${PROJECT_VERSION}-windows-${windows_windows_architecture})
   # Pairs of the file and its name in the zip; the programs for other machines when they are
-  # built.
+  # built. The text files are the machine's build's (platform/windows), with CR LF: the README,
+  # the licence and the copyright file that names what this machine's program holds.
   set(zip_members
     ${windows_folder}/tarvelin.exe tarvelin.exe
-    ${CMAKE_SOURCE_DIR}/README.md README.md
-    ${CMAKE_SOURCE_DIR}/LICENSE LICENSE
-    # The copyright file names what the link takes in from libgcc and mingw-w64's kernel32.
-    ${CMAKE_SOURCE_DIR}/packaging/copyright COPYRIGHT)
+    ${windows_folder}/zip/README.md README.md
+    ${windows_folder}/zip/LICENSE LICENSE
+    ${windows_folder}/zip/COPYRIGHT COPYRIGHT)
   if(TARGET dos_build)
     list(APPEND zip_members ${CMAKE_BINARY_DIR}/TARVELIN.COM TARVELIN.COM)
   endif()
@@ -51,10 +50,12 @@ foreach(machine IN LISTS windows_machines)
     list(APPEND zip_members ${CMAKE_BINARY_DIR}/tarvelin.html tarvelin.html)
   endif()
 
+  # The members lie at the top of the zip: Windows' own unpacking (Explorer's Extract All, from XP
+  # on) makes a folder of the zip's name already, and one inside it would be a second.
   set(manifest)
   while(zip_members)
     list(POP_FRONT zip_members file name)
-    install(FILES ${file} DESTINATION ${zip_name} RENAME ${name} COMPONENT ${machine} EXCLUDE_FROM_ALL)
+    install(FILES ${file} DESTINATION . RENAME ${name} COMPONENT ${machine} EXCLUDE_FROM_ALL)
     string(APPEND manifest "${name}\t${file}\n")
   endwhile()
   file(WRITE ${windows_folder}/zip_members.txt "${manifest}")

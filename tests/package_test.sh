@@ -11,14 +11,19 @@
 #   tarvelin.exe was built) the Windows zip, whose members are sorted, root/root, 0755 or 0644
 #   and stamped with the last commit's time; the checksums are printed;
 # - the Debian package has a Debian revision, its documentation as Debian wants it (the web page
-#   uncompressed among it, and linked from share/tarvelin beside TARVELIN.COM), a copyright
-#   file that names every piece of the toolchain's libraries linked into the program, and lintian
-#   -EvIL +pedantic finds no tag at all in it, with no override;
+#   uncompressed among it, and nowhere else), and lintian -EvIL +pedantic finds no tag at all in
+#   it, with no override;
+# - each package's copyright file (the Debian package's, the RPM's, the tarball's, each Windows
+#   zip's) names exactly the pieces of the toolchains' libraries that the link map shows in its
+#   program, with their licences;
 # - the source tarball holds exactly the files git tracks;
 # - the RPM, where the build makes one, is named for its architecture, needs the C library alone,
-#   holds the program, which writes the golden output, and the licence text as its one %license
-#   file, /usr/share/licenses/tarvelin/LICENSE, and rpmlint finds nothing in it but the
+#   holds the program, which writes the golden output, and as its %license files the licence text
+#   and the copyright file in /usr/share/licenses/tarvelin, and rpmlint finds nothing in it but the
 #   missing signature (packages are not signed here);
+# - as root, each RPM installed with rpm --excludedocs and the Debian package with dpkg's
+#   path-exclude of /usr/share/doc into scratch roots leave no link to nothing, the RPM the page in
+#   /usr/share/tarvelin, and their removal leaves nothing of them;
 # - as root, the release check: apt installs the package, the installed program writes the
 #   golden output, `man` renders the page without a groff warning, apt purges it and nothing of
 #   it is left.
@@ -151,61 +156,80 @@ for file in "$doc"/*; do
   esac
 done
 gzip -t "$work/root/usr/share/man/man1/tarvelin.1.gz"
-cmp "$root/packaging/copyright" "$doc/copyright"
 if [ -e "$build/TARVELIN.COM" ]; then
   cmp "$build/TARVELIN.COM" "$work/root/usr/share/tarvelin/TARVELIN.COM"
 fi
 page=
 [ -e "$build/tarvelin.html" ] && page=$build/tarvelin.html
 if [ -n "$page" ]; then
-  # The page lies with the documentation, uncompressed, and is found beside TARVELIN.COM too.
+  # The page lies with the documentation alone, uncompressed, as Debian has HTML.
+  [ -f "$doc/tarvelin.html" ] && [ ! -L "$doc/tarvelin.html" ] || fail "the package has no page in usr/share/doc/tarvelin"
   cmp "$page" "$doc/tarvelin.html"
-  link=$work/root/usr/share/tarvelin/tarvelin.html
-  [ -L "$link" ] || fail "the package has no link to the page in usr/share/tarvelin"
-  [ "$(readlink "$link")" = ../doc/tarvelin/tarvelin.html ] || fail "usr/share/tarvelin/tarvelin.html links to $(readlink "$link")"
-  cmp "$page" "$link"
+  [ ! -e "$work/root/usr/share/tarvelin/tarvelin.html" ] && [ ! -L "$work/root/usr/share/tarvelin/tarvelin.html" ] ||
+    fail "the package has a second page, or a link to it, in usr/share/tarvelin"
 fi
 ! grep -q 'lintian/overrides' "$deb.members" || fail "the package carries lintian overrides"
 tags=$(lintian -EvIL +pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: ' | grep -v '^N: ' || true)
 [ -z "$tags" ] || fail "lintian -EvIL +pedantic finds tags in $(basename "$deb"):"$'\n'"$tags"
 
-# Every piece of the toolchain's libraries that the linker copied into a program must match a
-# Files pattern of the copyright file: the link map names the objects it loaded and the archive
-# members it took, besides the temporary objects of the program's own link-time optimisation.
-patterns=$(sed -n 's/^Files: //p' "$root/packaging/copyright" | tr ' ' '\n' | grep -vx '\*')
-# The build's own objects lie in the build folder, and so may the Debian sysroots the programs are
-# linked against (TARVELIN_DEBIAN_CACHE), whose pieces are the toolchain's.
-debian_cache=$(sed -n 's/^TARVELIN_DEBIAN_CACHE:PATH=//p' "$build/CMakeCache.txt")
-own_objects_left_out() {
-  awk -v build="$build/" -v cache="${debian_cache:-/nonexistent}/" \
-    'index($0, build) != 1 || index($0, cache) == 1'
-}
+# Each package's copyright file names exactly the pieces of the toolchains' libraries that the
+# linker copied into its program, each by the last paragraph whose Files pattern matches where
+# the toolchain keeps it (its path below its Debian sysroot, or below /), and carries the text of
+# each licence it names. The link map names the objects the linker loaded and the archive members
+# it took; the program's own objects (CMake's, below CMakeFiles/, and the temporary ones of
+# link-time optimisation) are passed over.
 # (GNU ld's map lists the archive members and loaded objects apart; lld's names the file of every
-# input section, "path(member):(section)" or "path:(section)", in its fifth column.)
-static_pieces() {
-  awk -v build="$build" '
+# input section, "path(member):(section)" or "path:(section)", in its fifth column. Paths are
+# relative to the folder the link ran in, the top of the program's build folder.)
+held_pieces() {
+  local link_folder=$2 file
+  awk '
     /^Archive member included/ { members = 1; next }
     /^Discarded input sections|^Memory Configuration/ { members = 0 }
-    members && /^\// { sub(/\(.*/, ""); print }
-    /^LOAD \// && $2 ~ /\.o$/ { print $2 }
+    members && /^[^ \t]+\(.*\)$/ { sub(/\(.*/, ""); print }
+    /^LOAD / && $2 ~ /\.o$/ { print $2 }
     /^ *VMA +LMA +Size +Align +Out +In +Symbol/ { lld = 1; next }
-    lld && $5 ~ /^\// { sub(/:?\(.*/, "", $5); print $5 }' "$1" | own_objects_left_out |
-    grep -vE '(\.(ltrans[0-9]*\.ltrans|debug\.temp)|/lto-llvm-[0-9a-f]+)\.o$' | sort -u
-
+    lld && $5 ~ /\.(o|a)(\([^()]*\))?:\(/ { sub(/(\([^()]*\))?:\(.*/, "", $5); print $5 }' "$1" |
+    while read -r file; do
+      case $file in /*) ;; *) file=$link_folder/$file ;; esac
+      realpath -m -s "$file"
+    done | grep -v '/CMakeFiles/' | grep -vE '(\.(ltrans[0-9]*\.ltrans|debug\.temp)|/lto-llvm-[0-9a-f]+)\.o$' |
+    sed -E 's|^.*/sysroots/[^/]+/||; s|^/||' | sort -u
 }
-check_static_pieces() {
-  local piece name pattern named
-  for piece in $(static_pieces "$1"); do
-    name=$(basename "$piece")
-    named=
-    for pattern in $patterns; do
-      [[ $name == $pattern ]] && named=yes
-    done
-    [ -n "$named" ] || fail "$2 holds pieces of $piece, which packaging/copyright does not name"
-  done
+# Usage: check_copyright COPYRIGHT MAP LINK_FOLDER PACKAGE
+check_copyright() {
+  local copyright=$1 map=$2 what=$4
+  [ -e "$copyright" ] || fail "$what carries no copyright file"
+  [ -e "$map" ] || fail "the link of the program in $what wrote no map ($map)"
+  held_pieces "$map" "$3" >"$work/pieces"
+  python3 - "$copyright" "$work/pieces" "$what" <<'PYTHON' || fail "the copyright file of $what does not name what its program holds"
+import fnmatch, re, sys
+text = open(sys.argv[1], encoding="utf-8").read().replace("\r\n", "\n")
+pieces = open(sys.argv[2]).read().split()
+what = sys.argv[3]
+paragraphs = [p for p in text.split("\n\n") if p.strip()]
+def first(paragraph, name):
+    found = re.search(rf"^{name}: *(.*)$", paragraph, re.M)
+    return found.group(1).strip() if found else None
+toolchain = [p for p in paragraphs if (first(p, "Files") or "").startswith("usr/")]
+used, faults = set(), []
+for piece in pieces:
+    naming = [i for i, p in enumerate(toolchain) if any(fnmatch.fnmatchcase(piece, f) for f in first(p, "Files").split())]
+    if naming:
+        used.add(naming[-1])
+    else:
+        faults.append(f"{what} holds {piece}, which its copyright file does not name")
+faults += [f"{what}'s copyright file names {first(p, 'Files')}, which its program does not hold"
+           for i, p in enumerate(toolchain) if i not in used]
+licence_texts = {first(p, "License") for p in paragraphs if p.startswith("License:")}
+faults += [f"{what}'s copyright file names the licence {first(p, 'License')} without its text"
+           for p in paragraphs if p.startswith("Files:") and first(p, "License") not in licence_texts]
+for fault in faults:
+    print(fault)
+sys.exit(1 if faults else 0)
+PYTHON
 }
-[ -e "$build/platform/posix/tarvelin.map" ] || fail "the link of tarvelin wrote no map ($build/platform/posix/tarvelin.map)"
-check_static_pieces "$build/platform/posix/tarvelin.map" tarvelin
+check_copyright "$doc/copyright" "$build/platform/posix/tarvelin.map" "$build" "$(basename "$deb")"
 
 # The source tarball: exactly the tracked files.
 top=tarvelin-${version%-*}
@@ -213,12 +237,33 @@ diff <(git -C "$root" ls-files | sort) <(sed -n "s|^$top/||p" "$tarball.members"
   fail "the source tarball does not hold exactly the tracked files (< tracked, > in the tarball):"$'\n'"$(cat "$work/source.diff")"
 [ "$(grep -vc "^$top/" "$tarball.members")" -eq 0 ] || fail "the source tarball has members outside $top/"
 
+# The tarball for any Linux, where the static program is built: its copyright file names what the
+# program holds of musl (and of libgcc).
+if [ -e "$build/tarvelin-static" ]; then
+  static_tarball=$(ls "$packages"/tarvelin-*-linux-*.tar.gz)
+  folder=$(basename "$static_tarball" .tar.gz)
+  mkdir "$work/static"
+  tar -xzf "$static_tarball" -C "$work/static"
+  check_copyright "$work/static/$folder/COPYRIGHT" "$build/platform/posix/tarvelin-static.map" "$build" "$(basename "$static_tarball")"
+fi
+
+zip_member() {
+  python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' "$1" "$2"
+}
 # The Windows zips, for each Windows program built: their members are checked by each machine's
-# package test against the build's declaration; here what the link took in.
+# package test against the build's declaration; here what the copyright file of the zip that
+# carries the program names.
 for exe in "$build"/windows-*/tarvelin.exe; do
   [ -e "$exe" ] || continue
-  [ -e "$exe.map" ] || fail "the link of $exe wrote no map"
-  check_static_pieces "$exe.map" tarvelin.exe
+  carried=
+  for zip in "$packages"/tarvelin-*-windows-*.zip; do
+    [ -e "$zip" ] || continue
+    zip_member "$zip" tarvelin.exe | cmp -s - "$exe" || continue
+    carried=$zip
+    zip_member "$zip" COPYRIGHT >"$zip.copyright"
+    check_copyright "$zip.copyright" "$exe.map" "$(dirname "$exe")" "$(basename "$zip")"
+  done
+  [ -n "$carried" ] || fail "no Windows zip carries $exe"
 done
 
 # The FreeDOS package, when TARVELIN.COM was built: its layout, 8.3 names, DOS text files, the
@@ -262,9 +307,11 @@ for rpm in "$packages"/*.rpm; do
   cmp "$golden" <("${emulator[@]}" "$work/rpm/usr/bin/tarvelin")
   needs_libc_alone "$work/rpm/usr/bin/tarvelin"
   [ -e "$work/rpm/usr/share/man/man1/tarvelin.1.bz2" ] || fail "the RPM lacks its manual page"
-  licences=$(rpm -qp --licensefiles "$rpm")
-  [ "$licences" = /usr/share/licenses/tarvelin/LICENSE ] || fail "the RPM's %license files are: ${licences:-none}"
+  licences=$(rpm -qp --licensefiles "$rpm" | tr '\n' ' ')
+  [ "$licences" = "/usr/share/licenses/tarvelin/LICENSE /usr/share/licenses/tarvelin/copyright " ] ||
+    fail "the RPM's %license files are: ${licences:-none}"
   cmp "$root/LICENSE" "$work/rpm/usr/share/licenses/tarvelin/LICENSE" || fail "the RPM's licence text is not LICENSE"
+  check_copyright "$work/rpm/usr/share/licenses/tarvelin/copyright" "$build/platform/posix/tarvelin.map" "$build" "$(basename "$rpm")"
   # Debian's rpmlint (2.4) lists no licence as valid, where the RPM distributions' own settings
   # list theirs, MIT among them; and it compares each program's name with the section numbers of
   # the manual pages, so that every program lacks one. The first is given the distributions'
@@ -275,6 +322,55 @@ for rpm in "$packages"/*.rpm; do
   [ -z "$tags" ] || fail "rpmlint finds tags in $(basename "$rpm"):"$'\n'"$tags"
   echo "package: $(basename "$rpm") checked"
 done
+
+# The installs that leave the documentation out, as container images do, each into a scratch
+# root: rpm --excludedocs (the tsflags=nodocs of RPM images), and dpkg with the path-exclude of
+# Debian's slim images (their /etc/dpkg/dpkg.cfg.d/docker: all of /usr/share/doc/ but the
+# copyright files). No link may point at nothing; the RPM keeps the page where the manual page
+# says, beside TARVELIN.COM (the Debian package has it with the documentation, which goes); and
+# each package owns its own folders, so that its removal leaves nothing of it.
+# Usage: without_documentation ROOT PACKAGE [PAGE]
+without_documentation() {
+  local scratch=$1 what=$2 dangling
+  [ -z "$(ls "$scratch"/usr/share/doc/tarvelin/README.md* 2>/dev/null)" ] || fail "$what: the install kept the documentation"
+  [ -x "$scratch/usr/bin/tarvelin" ] || fail "$what: the install left out the program"
+  dangling=$(find "$scratch" -xtype l)
+  [ -z "$dangling" ] || fail "$what without documentation: links to nothing:"$'\n'"$dangling"
+  [ -z "${3:-}" ] || cmp "$3" "$scratch/usr/share/tarvelin/tarvelin.html" || fail "$what without documentation has no page"
+}
+nothing_left() {
+  local left
+  left=$(find "$1" -path "$1/var" -prune -o -name '*tarvelin*' -print)
+  [ -z "$left" ] || fail "$2: the removal left"$'\n'"$left"
+}
+if [ "$(id -u)" -eq 0 ]; then
+  for rpm in "$packages"/*.rpm; do
+    [ -e "$rpm" ] || continue
+    scratch=$work/rpm-root
+    mkdir "$scratch"
+    # (Debian's rpm warns on every install and erase that it is not the system's packager.)
+    rpm --root "$scratch" --initdb
+    rpm --root "$scratch" -i --excludedocs --nodeps --ignorearch --noscripts "$rpm" 2>"$work/rpm.log" ||
+      fail "rpm --excludedocs could not install $(basename "$rpm"):"$'\n'"$(cat "$work/rpm.log")"
+    without_documentation "$scratch" "$(basename "$rpm") (rpm --excludedocs)" "$page"
+    rpm --root "$scratch" -e --nodeps tarvelin 2>"$work/rpm.log" ||
+      fail "rpm could not erase $(basename "$rpm"):"$'\n'"$(cat "$work/rpm.log")"
+    nothing_left "$scratch" "$(basename "$rpm") (rpm -e)"
+  done
+  scratch=$work/dpkg-root
+  mkdir -p "$scratch"/var/lib/dpkg/{info,updates,triggers}
+  touch "$scratch"/var/lib/dpkg/{status,available}
+  excludes=(--path-exclude='/usr/share/doc/*' --path-include='/usr/share/doc/*/copyright')
+  dpkg --root="$scratch" --force-depends --force-architecture "${excludes[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 ||
+    fail "dpkg could not install $(basename "$deb") without its documentation:"$'\n'"$(cat "$work/dpkg.log")"
+  without_documentation "$scratch" "$(basename "$deb") (dpkg --path-exclude)"
+  dpkg --root="$scratch" --force-depends --purge tarvelin >"$work/dpkg.log" 2>&1 ||
+    fail "dpkg could not purge $(basename "$deb"):"$'\n'"$(cat "$work/dpkg.log")"
+  nothing_left "$scratch" "$(basename "$deb") (dpkg --purge)"
+  echo "package: the packages install without their documentation and leave nothing when removed"
+else
+  echo "package: the installs without documentation are skipped (they need root)"
+fi
 
 # The release check: the package through apt, as a user installs and removes it.
 if [ ${#emulator[@]} -gt 0 ]; then
@@ -294,7 +390,7 @@ installed_by_test=yes
   fail "apt could not install the package:"$'\n'"$(cat "$work/apt.log")"
 [ "$(command -v tarvelin)" = /usr/bin/tarvelin ] || fail "after the install, tarvelin is $(command -v tarvelin)"
 cmp "$golden" <(tarvelin)
-[ -z "$page" ] || cmp "$page" /usr/share/tarvelin/tarvelin.html
+[ -z "$page" ] || cmp "$page" /usr/share/doc/tarvelin/tarvelin.html
 manual=$(MANROFFOPT=-ww MANWIDTH=80 man -P cat tarvelin 2>"$work/man.err") || fail "man tarvelin failed: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man tarvelin warns:"$'\n'"$(cat "$work/man.err")"
 grep -q 'tarvelin - write a list of test routes' <<<"$manual" || fail "man tarvelin shows no NAME section"

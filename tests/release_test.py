@@ -6,7 +6,9 @@
 
 """The release as the build gathers it (packaging/release.py): exactly the files named, each
 checked against SHA256SUMS by sha256sum itself, and each tarball for any Linux one folder of its
-own name holding the static program as tarvelin, its manual page, the README and the licence.
+own name holding the static program as tarvelin, its manual page, the README, the licence and
+COPYRIGHT, the copyright file that names what the program holds of musl (the package test reads
+it against the program's link map).
 
 Usage: release_test.py SOURCE_DIR FILE... -- RELEASE_COMMAND...
 """
@@ -16,7 +18,7 @@ import tarfile
 import tempfile
 from pathlib import Path
 
-TARBALL_MEMBERS = ("LICENSE", "README.md", "tarvelin", "tarvelin.1")
+TARBALL_MEMBERS = ("COPYRIGHT", "LICENSE", "README.md", "tarvelin", "tarvelin.1")
 
 
 def tarball_problems(tarball, source):

@@ -1,0 +1,45 @@
+# The text files of the packages that the build makes, in the build that links the program they
+# go with: each package's copyright file, from the link map of the program it ships, and the
+# Windows zips' text files, which end their lines in CR LF.
+#
+# tarvelin_package_copyright(<program> <map> <output> [CRLF]) writes <output> from
+# packaging/copyright: the paragraphs of the project's own files and of the toolchains' pieces
+# that the link of <program> wrote into <map> (package_copyright.py); CRLF for Windows.
+#
+# tarvelin_windows_text(<source> <output>) writes the UTF-8 text file <source> with CR LF.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(tarvelin_package_copyright program map output)
+  cmake_parse_arguments(PARSE_ARGV 3 copyright "CRLF" "" "")
+  set(source ${TARVELIN_PACKAGING_DIR}/copyright)
+  set(writer ${TARVELIN_PACKAGING_DIR}/package_copyright.py)
+  set(write ${Python3_EXECUTABLE} ${writer} ${source} ${map} ${CMAKE_BINARY_DIR})
+  if(copyright_CRLF)
+    set(commands COMMAND ${write} ${output}.lf
+      COMMAND ${Python3_EXECUTABLE} ${TARVELIN_PACKAGING_DIR}/windows_text.py ${output}.lf ${output}
+      COMMAND ${CMAKE_COMMAND} -E rm ${output}.lf)
+  else()
+    set(commands COMMAND ${write} ${output})
+  endif()
+  get_filename_component(folder ${output} DIRECTORY)
+  # Written as the last step of the link, beside the map it reads, so that whatever builds the
+  # program (the release among them) has its copyright file as fresh; a change of the copyright
+  # paragraphs or of their writer links the program again.
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    ${commands}
+    COMMENT "Naming what ${program} holds in its package's copyright file" VERBATIM)
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${source} ${writer})
+endfunction()
+
+function(tarvelin_windows_text source output)
+  get_filename_component(name ${output} NAME)
+  get_filename_component(folder ${output} DIRECTORY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${Python3_EXECUTABLE} ${TARVELIN_PACKAGING_DIR}/windows_text.py ${source} ${output}
+    DEPENDS ${source} ${TARVELIN_PACKAGING_DIR}/windows_text.py VERBATIM)
+  string(MAKE_C_IDENTIFIER "${name}" target)
+  add_custom_target(windows_${target} ALL DEPENDS ${output})
+endfunction()
