@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Writes the copyright file of a package from packaging/copyright and the link map of the
 program the package ships: the paragraphs of the project's own files, and of the toolchains'
 files only those that the program holds, each with the licences its paragraphs name.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The text files of the packages that the build makes, in the build that links the program they
 # go with: each package's copyright file, from the link map of the program it ships, and the
 # Windows zips' text files, which end their lines in CR LF.

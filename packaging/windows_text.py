@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Writes a UTF-8 text file with every line ending in CR LF, as the Windows zips carry their text:
 the editors of older Windows (XP's Notepad) show a file of LF alone as one long line.
 
