@@ -33,15 +33,12 @@ def readme_command(readme):
 
 
 def manual_command(page):
-    """The manual page's command, its roff undone (quotes, hyphens, blanks that do not break the
-    line): the line of a .B request that names SHA256SUMS."""
+    """The manual page's command, its roff undone (quotes, hyphens): the one line that names
+    SHA256SUMS and sha256sum, shown as an example."""
     lines = [line for line in Path(page).read_text().splitlines() if "SHA256SUMS" in line and "sha256sum" in line]
-    if len(lines) != 1 or not lines[0].startswith((".B ", ".BR ")):
-        sys.exit(f"{page} gives no one command with sha256sum over SHA256SUMS in bold: {lines}")
-    text = lines[0].split(" ", 1)[1]
-    if lines[0].startswith(".BR "):
-        text = re.match(r'"([^"]*)"', text)[1]
-    return text.replace("\\(aq", "'").replace("\\-", "-").replace("\\ ", " ").replace("\\e", "\\")
+    if len(lines) != 1 or lines[0].startswith("."):
+        sys.exit(f"{page} gives no one command with sha256sum over SHA256SUMS on a line of its own: {lines}")
+    return lines[0].replace("\\(aq", "'").replace("\\-", "-").replace("\\e", "\\")
 
 
 def run(command, folder, path):
