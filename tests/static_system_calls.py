@@ -4,8 +4,8 @@ table of them: strace for the programs this machine runs itself (x86-64 and i686
 -strace for the others. Each program runs the end-to-end case table under its tracer, and twice
 more, for what the table does not reach: into a non-blocking pipe that fills, and with
 MUSL_LOCPATH naming a folder for musl to look a locale up in. Machines that make the same calls
-are one family, one row of the README's table, which must name exactly these families and
-calls. On a mismatch the rows as measured are printed.
+are one family, one row of the README's table, which must give each machine measured here its
+calls, and no two rows the same ones. On a mismatch the rows as measured are printed.
 
 Usage: static_system_calls.py README GOLDEN (--machine NAME PROGRAM [EMULATOR WORD...])...
 """
@@ -123,17 +123,30 @@ def measure(program, emulator, golden):
 
 
 def readme_rows(readme):
-    """{frozenset of machines: frozenset of calls}, from the README's table."""
+    """[(machines, calls)], each a frozenset, from the README's table."""
     lines = Path(readme).read_text().splitlines()
     if TABLE_HEADER not in lines:
         sys.exit(f"{readme} has no table that starts with {TABLE_HEADER!r}")
-    rows = {}
+    rows = []
     for line in lines[lines.index(TABLE_HEADER) + 2:]:
         if not line.startswith("|"):
             break
         machines, calls = line.strip("|").split("|")
-        rows[frozenset(QUOTED.findall(machines))] = frozenset(QUOTED.findall(calls))
+        rows.append((frozenset(QUOTED.findall(machines)), frozenset(QUOTED.findall(calls))))
     return rows
+
+
+def table_faults(rows, measured):
+    """What the README's rows say that the programs measured here do not: a machine's calls, or
+    two rows that are one family. A machine this build leaves out is not measured, and its row
+    stands unchecked."""
+    said = {machine: calls for machines, calls in rows for machine in machines}
+    faults = [f"the README's row for {machine} says {', '.join(sorted(said[machine])) if machine in said else 'nothing'}"
+              for machine, calls in sorted(measured.items()) if said.get(machine) != calls]
+    sets = [calls for _, calls in rows]
+    faults += [f"the README's rows for {', '.join(sorted(machines))} and another list the same calls: one family"
+               for machines, calls in rows if sets.count(calls) > 1]
+    return faults
 
 
 def machines_of(words):
@@ -157,7 +170,7 @@ def main():
     readme, golden = sys.argv[1], Path(sys.argv[2]).read_bytes()
     if missing := support.missing_tool({"strace": "strace"}):
         return support.skip(missing)
-    families = {}
+    measured = {}
     failed = False
     print(f"left out under a tracer: {', '.join(BINDS_THE_TRACER)}")
     for name, program, emulator in machines_of(sys.argv[3:]):
@@ -166,12 +179,17 @@ def main():
             print(f"FAIL {name}: {fault}")
         failed = failed or bool(faults)
         print(f"{name}: {', '.join(sorted(calls))}")
-        families.setdefault(frozenset(calls), set()).add(name)
-    measured = {frozenset(machines): calls for calls, machines in families.items()}
-    if measured != readme_rows(readme):
+        measured[name] = frozenset(calls)
+    faults = table_faults(readme_rows(readme), measured)
+    for fault in faults:
+        print(f"FAIL {fault}")
+    if faults:
         failed = True
-        print(f"FAIL the README's table of system calls is not what the programs make; as measured:\n{TABLE_HEADER}\n|---|---|")
-        for machines, calls in sorted(measured.items(), key=lambda row: sorted(row[0])):
+        families = {}
+        for name, calls in measured.items():
+            families.setdefault(calls, []).append(name)
+        print(f"the table as measured here:\n{TABLE_HEADER}\n|---|---|")
+        for calls, machines in sorted(families.items(), key=lambda family: sorted(family[1])):
             print(f"| {', '.join(f'`{m}`' for m in sorted(machines))} | {', '.join(f'`{c}`' for c in sorted(calls))} |")
     return 1 if failed else 0
 
