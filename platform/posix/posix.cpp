@@ -153,21 +153,17 @@ class Locale {
 public:
     bool IsUtf8() {
         if (!asked_) {
-            utf8_ = IsUtf8Named(CharacterTypeLocaleName());
+            const char* name = CharacterTypeLocaleName();
+            if (name != nullptr) {
+                utf8_ = std::setlocale(LC_CTYPE, "") != nullptr ? SameText(nl_langinfo(CODESET), "UTF-8")
+                                                                 : NamesUtf8Codeset(name);
+            }
             asked_ = true;
         }
         return utf8_;
     }
 
 private:
-    static bool IsUtf8Named(const char* name) {
-        if (name == nullptr) {
-            return false;
-        }
-        return std::setlocale(LC_CTYPE, "") != nullptr ? SameText(nl_langinfo(CODESET), "UTF-8")
-                                                        : NamesUtf8Codeset(name);
-    }
-
     bool asked_ = false;
     bool utf8_ = false;
 };
