@@ -6,17 +6,21 @@
 
 """The shipped Linux programs ask for no C library newer than the oldest one supported.
 
-Usage: glibc_versions.py GOLDEN (--program PROGRAM --root ROOT [--emulator EMULATOR])...
+Usage: glibc_versions.py GOLDEN README (--program PROGRAM --root ROOT [--emulator EMULATOR]
+                           [--stops-on PROCESSOR]...)...
 
 For each program: its ELF header names its machine; every version it needs of the C library
 (readelf's version needs, which the dynamic loader checks at start-up) must be a numbered GLIBC_
 version no newer than that machine's limit in the table below; and run with the old C library
 it was linked against (ROOT holds it as that machine's root would: the loader named by the
 program's interpreter and libc.so.6), under EMULATOR (qemu-user) for another machine, it writes
-the golden output.
+the golden output. On each PROCESSOR that the emulator has and the program's machine does not
+support, the program stops before its first system call, killed by a signal, and the README's
+paragraph on that processor with Debian 11's C library names that signal and no other.
 """
 
 import re
+import signal
 import struct
 import subprocess
 import sys
@@ -108,21 +112,51 @@ def check_versions(program):
     return name, newest, faults
 
 
-def check_run(program, root, emulator, golden):
-    """The program's output when it runs on the C library in root."""
+def run_command(program, root, emulator, emulator_options=()):
+    """The command that runs the program on the C library in root."""
     # Named for the loader, the old C library's folders come before any it would find through
     # this machine's own library cache (which the emulator falls back on).
     folders = sorted({"/" + str(path.parent.relative_to(root)) for path in root.rglob("libc.so.6")})
     if emulator:
-        command = [emulator, "-L", str(root), "-E", "LD_LIBRARY_PATH=" + ":".join(folders), str(program)]
-    else:
-        loader = root / interpreter_of(program).lstrip("/")
-        command = [str(loader), "--library-path", ":".join(str(root) + folder for folder in folders), str(program)]
-    run = subprocess.run(command, capture_output=True, timeout=RUN_SECONDS)
+        return [emulator, *emulator_options, "-L", str(root), "-E", "LD_LIBRARY_PATH=" + ":".join(folders),
+                str(program)]
+    loader = root / interpreter_of(program).lstrip("/")
+    return [str(loader), "--library-path", ":".join(str(root) + folder for folder in folders), str(program)]
+
+
+def check_run(program, root, emulator, golden):
+    """The program's output when it runs on the C library in root."""
+    run = subprocess.run(run_command(program, root, emulator), capture_output=True, timeout=RUN_SECONDS)
     if run.returncode != 0 or run.stdout != golden:
         return [f"run on the C library in {root} it exits with {run.returncode} and "
                 f"{'the golden output' if run.stdout == golden else 'other output'}: "
                 f"{run.stderr.decode(errors='replace').strip()}"]
+    return []
+
+
+# The ways a program can stop at its start on a processor it is not built for.
+STOPPING_SIGNALS = (signal.SIGILL, signal.SIGSEGV, signal.SIGBUS)
+
+
+def check_stops(program, root, emulator, processor, readme):
+    """On the processor the program is killed by a signal before its first system call, and the
+    README's paragraph on it says which."""
+    run = subprocess.run(run_command(program, root, emulator, ("-cpu", processor, "-strace")), capture_output=True,
+                         timeout=RUN_SECONDS)
+    calls = [line for line in run.stderr.decode(errors="replace").splitlines() if re.match(r"\d+ \w+\(", line)]
+    if run.returncode >= 0 or run.stdout or calls:
+        return [f"on {processor} it exits with {run.returncode} after {len(calls)} system calls"]
+    stop = signal.Signals(-run.returncode)
+    print(f"{program}: on {processor} with the C library in {root}, {stop.name} before its first system call")
+    said = [paragraph for paragraph in Path(readme).read_text().split("\n\n")
+            if f"-cpu {processor}" in paragraph and "Debian 11's C library" in paragraph]
+    if not said:
+        return [f"the README has no paragraph on {processor} with Debian 11's C library"]
+    words = " ".join(said[0].split())
+    wrong = [name for other in STOPPING_SIGNALS if other != stop
+             for name in (other.name, signal.strsignal(other)) if name in words]
+    if stop.name not in words or wrong:
+        return [f"on {processor} it stops with {stop.name}, and the README says: {words}"]
     return []
 
 
@@ -133,9 +167,11 @@ def machines(words):
     groups = []
     for option, value in zip(words[::2], words[1::2]):
         if option == "--program":
-            groups.append({"program": Path(value), "root": None, "emulator": None})
+            groups.append({"program": Path(value), "root": None, "emulator": None, "stops-on": []})
         elif option in ("--root", "--emulator") and groups:
             groups[-1][option[2:]] = value
+        elif option == "--stops-on" and groups:
+            groups[-1]["stops-on"].append(value)
         else:
             sys.exit(__doc__)
     if not groups or any(group["root"] is None for group in groups):
@@ -144,14 +180,16 @@ def machines(words):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    golden = Path(sys.argv[1]).read_bytes()
+    golden, readme = Path(sys.argv[1]).read_bytes(), sys.argv[2]
     failed = False
-    for group in machines(sys.argv[2:]):
+    for group in machines(sys.argv[3:]):
         program = group["program"]
         name, newest, faults = check_versions(program)
         faults += check_run(program, Path(group["root"]), group["emulator"], golden)
+        for processor in group["stops-on"]:
+            faults += check_stops(program, Path(group["root"]), group["emulator"], processor, readme)
         newest_text = f"GLIBC_{version_text(newest)}" if newest else "none"
         print(f"{program}: {name}, newest C library version needed {newest_text}, "
               f"{program.stat().st_size} bytes")

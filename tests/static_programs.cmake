@@ -3,18 +3,20 @@
 # SPDX-License-Identifier: MIT
 
 # The static programs (tarvelin-static, linked against musl, where libc++'s headers let the build
-# make them): each stands alone, as its ELF headers show, and passes the end-to-end case table
-# natively here, with the fault cases, and under qemu-user on the other Linux machines with an
-# empty library root, so that nothing of a C library on this machine can stand in for what the
-# program lacks.
+# make them): each stands alone, as its ELF headers show, is offered by the README under its
+# machine's name as those headers describe it, and passes the end-to-end case table natively
+# here, with the fault cases, and under qemu-user on the other Linux machines with an empty
+# library root, so that nothing of a C library on this machine can stand in for what the program
+# lacks. The system calls each makes are read by a tracer and held against the README's table.
 if(NOT TARVELIN_LIBCXX_HEADERS)
   return()
 endif()
 # Processors older than the emulator's default that a machine's static program must run on too:
-# the ARMv5 program on the ARM1176 of the Raspberry Pi 1, Zero and Zero W, which the armhf
-# packages' C library (ARMv7) leaves out.
-set(also_on_armv5tel arm1176)
-set(static_programs $<TARGET_FILE:tarvelin-static>)
+# the ARMv5 program on the ARM926, the oldest ARMv5 that qemu-user has, and on the ARM1176 of the
+# Raspberry Pi 1, Zero and Zero W, which the armhf packages' C library (ARMv7) leaves out.
+set(also_on_armv5tel arm926 arm1176)
+set(static_programs ${CMAKE_SYSTEM_PROCESSOR} $<TARGET_FILE:tarvelin-static>)
+set(traced_programs --machine ${CMAKE_SYSTEM_PROCESSOR} $<TARGET_FILE:tarvelin-static>)
 add_test(NAME static_end_to_end
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py $<TARGET_FILE:tarvelin-static> --musl)
 set(empty_root ${CMAKE_BINARY_DIR}/empty-root)
@@ -22,8 +24,9 @@ file(MAKE_DIRECTORY ${empty_root})
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
-  list(APPEND static_programs ${machine_folder}/tarvelin-static)
+  list(APPEND static_programs ${machine_processor} ${machine_folder}/tarvelin-static)
   list(GET machine_emulator 0 emulator)
+  list(APPEND traced_programs --machine ${machine_processor} ${machine_folder}/tarvelin-static ${emulator} -L ${empty_root})
   string(REPLACE "-" "_" name ${machine})
   # On the emulator's default processor, and on each older one it must run on too.
   set(case_table ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py
@@ -37,4 +40,8 @@ foreach(machine IN LISTS linux_machines)
   endforeach()
 endforeach()
 add_test(NAME static_programs
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_programs.py ${static_programs})
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_programs.py ${CMAKE_SOURCE_DIR}/README.md ${static_programs})
+# strace natively for the machines this one runs itself, qemu-user's -strace for the others.
+tarvelin_runner_test(NAME static_system_calls TIMEOUT 600
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_system_calls.py ${CMAKE_SOURCE_DIR}/README.md
+    ${CMAKE_SOURCE_DIR}/tests/end_to_end/default.out ${traced_programs})

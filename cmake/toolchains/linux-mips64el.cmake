@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 # 64-bit little-endian MIPS Linux (Debian mips64el: MIPS64 release 2, the N64 ABI).
-set(CMAKE_SYSTEM_PROCESSOR mips64)
+# Named for its byte order, as Debian names it: `uname -m` prints mips64 on big-endian machines (most
+# routers) too, where this program cannot run; the tarball's name must not offer it to them.
+set(CMAKE_SYSTEM_PROCESSOR mips64el)
 set(TARVELIN_TRIPLE mips64el-linux-gnuabi64)
 set(TARVELIN_QEMU mips64el)
 set(TARVELIN_DEBIAN_ARCHITECTURE mips64el)

@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 # 32-bit little-endian MIPS Linux (Debian mipsel: MIPS32 release 2): routers and embedded boards.
-set(CMAKE_SYSTEM_PROCESSOR mips)
+# Named for its byte order, as Debian names it: `uname -m` prints mips on big-endian machines (most
+# routers) too, where this program cannot run; the tarball's name must not offer it to them.
+set(CMAKE_SYSTEM_PROCESSOR mipsel)
 set(TARVELIN_TRIPLE mipsel-linux-gnu)
 set(TARVELIN_QEMU mipsel)
 set(TARVELIN_DEBIAN_ARCHITECTURE mipsel)

@@ -9,3 +9,8 @@ set(TARVELIN_MINGW_PACKAGE g++-mingw-w64-i686)
 # As Windows names it, in the zip's name.
 set(TARVELIN_WINDOWS_ARCHITECTURE x86)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/windows.cmake)
+# XP's own floor is the Pentium, and it still runs on PCs without the Pentium Pro's instructions
+# (the Pentium MMX, the K6-2, the VIA C3), where Debian's compiler, which builds for the Pentium
+# Pro, would stop the program at its first conditional move. Tuned for today's processors all
+# the same. The image test holds every instruction of the image to the Pentium.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -march=i586 -mtune=generic")

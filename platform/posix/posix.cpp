@@ -129,9 +129,6 @@ const char* CharacterTypeLocaleName() {
 // Whether a locale name's codeset, the part between "." and an "@modifier" or the end
 // (language[_territory][.codeset][@modifier]), is UTF-8, spelled "UTF-8" or "utf8" in any case.
 bool NamesUtf8Codeset(const char* name) {
-    if (name == nullptr) {
-        return false;
-    }
     const char* codeset = name;
     while (*codeset != '\0' && *codeset != '.') {
         ++codeset;
@@ -149,16 +146,22 @@ bool NamesUtf8Codeset(const char* name) {
 
 // Whether the locale's character set is UTF-8, asked at most once and only for an argument
 // beyond ASCII, which reads the same in every character set: loading the locale costs about
-// 60,000 instructions, as much as a third of a whole run. When the C library cannot load the
-// locale (it is not installed, its name is spelled in a way the C library does not know, or the
-// memory for it was refused), the locale's name decides: its codeset says UTF-8 or it does not.
-// So a refused memory request never changes what the run writes.
+// 60,000 instructions, as much as a third of a whole run. With no locale variable set (cron,
+// `env -i`, many containers) it is the C locale, as POSIX has it, whatever the C library would
+// take by itself (musl takes C.UTF-8), so that every Linux program reads such a run alike. When
+// the C library cannot load the locale (it is not installed, its name is spelled in a way the C
+// library does not know, or the memory for it was refused), the locale's name decides: its
+// codeset says UTF-8 or it does not. So a refused memory request never changes what the run
+// writes.
 class Locale {
 public:
     bool IsUtf8() {
         if (!asked_) {
-            utf8_ = std::setlocale(LC_CTYPE, "") != nullptr ? SameText(nl_langinfo(CODESET), "UTF-8")
-                                                             : NamesUtf8Codeset(CharacterTypeLocaleName());
+            const char* name = CharacterTypeLocaleName();
+            if (name != nullptr) {
+                utf8_ = std::setlocale(LC_CTYPE, "") != nullptr ? SameText(nl_langinfo(CODESET), "UTF-8")
+                                                                 : NamesUtf8Codeset(name);
+            }
             asked_ = true;
         }
         return utf8_;

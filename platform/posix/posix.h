@@ -13,7 +13,7 @@ namespace platform::posix {
 // that however long argv is, nothing beyond the tail's room is read. Where the locale's character
 // set is UTF-8 (nl_langinfo(CODESET) after setlocale(LC_CTYPE, ""); when the C library cannot
 // load the locale, the codeset in the name of the first of LC_ALL, LC_CTYPE and LANG that is set,
-// "UTF-8" or "utf8" in any case), an argument that is valid UTF-8 and not plain ASCII is read as
+// "UTF-8" or "utf8" in any case; with none of them set, the C locale's), an argument that is valid UTF-8 and not plain ASCII is read as
 // characters, each its code page 437 byte or the stand-in; every other argument is handed over as
 // its bytes, so a script that passes code page 437 bytes keeps working.
 void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail);

@@ -146,6 +146,9 @@ CASES = [
     case("overlong and surrogate forms are no UTF-8", [b"\xc0\xafx\xed\xa0\x80", "1"],
          Routes(1, b"\xc0\xafX\xed\xa0\x80"), locale=UTF8),
     case("UTF-8 bytes pass as they are in another locale", [utf8("\u00c4rm"), "2"], Routes(2, b"\xc3\x8eRM")),
+    # With no locale variable at all (cron, `env -i`) the locale is C on every Linux, musl's too,
+    # whose own default would be C.UTF-8.
+    case("no locale variable is the C locale", [utf8("\u00c4rm"), "2"], Routes(2, b"\xc3\x8eRM"), locale=()),
     # A locale the C library cannot load is decided by its name, the first of LC_ALL, LC_CTYPE and
     # LANG that is set: UTF-8 when its codeset says so, in any case; so is one whose memory was
     # refused.

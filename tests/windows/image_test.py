@@ -6,15 +6,19 @@
 
 """What a Windows program's image asks of the Windows that loads it, read from its PE headers:
 a subsystem version that Windows XP (5.1) loads, and imports from kernel32 alone, each of them
-named below, so that a new import is a decision and not an accident.
+named below, so that a new import is a decision and not an accident. A 32-bit image asks no more
+of the processor than the Pentium, XP's own floor, has: every executable section is disassembled
+with the machine's objdump and no instruction of a later processor may appear in it.
 
-Usage: image_test.py PROGRAM
+Usage: image_test.py PROGRAM OBJDUMP
 """
+import re
 import struct
+import subprocess
 import sys
 from pathlib import Path
 
-from pe_image import IMPORTS, Image
+from pe_image import IMPORTS, PE32, Image
 
 # Windows XP is 5.1; a loader refuses an image that asks for a later subsystem than its own.
 OLDEST_WINDOWS = (5, 1)
@@ -26,6 +30,28 @@ ALLOWED_IMPORTS = {
         "SetConsoleCtrlHandler", "SetConsoleTextAttribute", "Sleep", "WriteFile",
     },
 }
+
+
+# What the Pentium lacks, as objdump writes it: the Pentium Pro's conditional moves and
+# comparisons into the flags and its long no-ops (NOP with an operand, 0F 1F); the Pentium II's
+# fast system calls and its saving of the floating-point and SSE state; MMX and SSE and their
+# registers, fences, prefetches and cache control; and the later integer instructions.
+LATER_THAN_PENTIUM = re.compile(
+    r"\b(?:f?cmov[a-z]+|fu?comip?|rdpmc|sysenter|sysexit|fxsave|fxrstor|emms|ldmxcsr|stmxcsr|[lms]fence"
+    r"|prefetch\w*|clflush\w*|movnti|popcnt|lzcnt|tzcnt|movbe|crc32\w*)\b|%[xyz]?mm\d|\bnop[wl]?\s+\S")
+
+
+def later_instructions(program, objdump, sections):
+    """Each instruction of the executable sections that the Pentium cannot run, with its address."""
+    found = []
+    for section in sections:
+        listing = subprocess.run([objdump, "--disassemble-all", "--section", section, "--no-show-raw-insn", str(program)],
+                                 check=True, capture_output=True, text=True).stdout
+        for line in listing.splitlines():
+            address, _, instruction = line.partition(":\t")
+            if instruction and LATER_THAN_PENTIUM.search(instruction):
+                found.append(f"{address.strip()} {' '.join(instruction.split())}")
+    return found
 
 
 def imports(image):
@@ -46,9 +72,16 @@ def imports(image):
 
 
 def main():
-    program = Path(sys.argv[1])
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    program, objdump = Path(sys.argv[1]), sys.argv[2]
     image = Image(program.read_bytes())
     problems = []
+    pentium = ""
+    if image.magic == PE32:
+        later = later_instructions(program, objdump, image.executable_sections)
+        problems += [f"{len(later)} instructions the Pentium lacks, such as: {'; '.join(later[:10])}"] if later else []
+        pentium = f"; its sections {', '.join(image.executable_sections)} run on the Pentium"
     version = image.subsystem_version
     if version > OLDEST_WINDOWS:
         problems.append(f"asks for subsystem {version[0]}.{version[1]:02}, which Windows XP refuses")
@@ -65,7 +98,7 @@ def main():
     if not problems:
         count = sum(len(functions) for functions in imported.values())
         print(f"image: {program.name} asks for subsystem {version[0]}.{version[1]:02} and imports "
-              f"{count} functions of the list from {', '.join(sorted(imported))}")
+              f"{count} functions of the list from {', '.join(sorted(imported))}{pentium}")
     return 1 if problems else 0
 
 

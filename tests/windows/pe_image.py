@@ -11,6 +11,8 @@ import struct
 PE32, PE32_PLUS = 0x10B, 0x20B
 # The data directories, by index.
 IMPORTS, RESOURCES = 1, 2
+# A section's characteristic: its bytes may run.
+EXECUTABLE = 0x20000000
 
 
 class Image:
@@ -26,7 +28,11 @@ class Image:
             raise ValueError(f"an optional header of the unknown kind {self.magic:#x}")
         self.thunk_size = 4 if self.magic == PE32 else 8
         table = self.optional + optional_size
-        self.sections = [struct.unpack_from("<8xIIII", data, table + 40 * n) for n in range(sections)]
+        headers = [table + 40 * n for n in range(sections)]
+        self.sections = [struct.unpack_from("<8xIIII", data, header) for header in headers]
+        # A name of eight characters fills its field without an end.
+        self.executable_sections = [data[header:header + 8].rstrip(b"\0").decode("ascii") for header in headers
+                                    if struct.unpack_from("<I", data, header + 36)[0] & EXECUTABLE]
 
     @property
     def image_base(self):
