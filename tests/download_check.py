@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The command that the README and the manual page give for checking a download against
 SHA256SUMS works with GNU's sha256sum and with BusyBox's (routers, Alpine), which has no
 --ignore-missing: run by sh in a folder that holds SHA256SUMS and the one file downloaded of the

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The system calls the static programs make, read by a tracer and held against the README's
 table of them: strace for the programs this machine runs itself (x86-64 and i686), qemu-user's
 -strace for the others. Each program runs the end-to-end case table under its tracer, and twice
