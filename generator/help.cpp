@@ -6,7 +6,7 @@
 #include "generator/run.h"
 
 #include "generator/version.h"
-#include "platform/exit_status.h"
+#include "port/exit_status.h"
 
 namespace tarvelin {
 namespace {

@@ -5,7 +5,7 @@
 // The command line's parameters: an interface name and a route count, in either order.
 #include "generator/run.h"
 
-#include "platform/exit_status.h"
+#include "port/exit_status.h"
 
 namespace tarvelin {
 namespace {

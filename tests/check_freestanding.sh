@@ -5,8 +5,9 @@
 # SPDX-License-Identifier: MIT
 
 # Proves that the core is freestanding, as the DOS, Windows and web builds need it:
-# - every core source and header includes only freestanding headers, and the number
-#   conversions' own headers are included nowhere outside textops/;
+# - every source and header of the core and of its port (port/) includes only freestanding
+#   headers and their own, never a platform's; the number conversions' own headers are included
+#   nowhere outside textops/;
 # - in each build given, the core's objects, compiled as that build compiles them (its
 #   compile_commands.json names them; the flags come from the core's one list in
 #   cmake/core.cmake), need from outside only what that machine's runtime defines: the symbols
@@ -18,7 +19,7 @@
 #   compile error).
 # Usage: check_freestanding.sh SOURCE_DIR BUILD_DIR...
 set -euo pipefail
-allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/version\.h|platform/platform\.h|platform/exit_status\.h)$'
+allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/version\.h|port/platform\.h|port/exit_status\.h)$'
 internal_headers='^textops/(extended_fields|big_integer)\.h$'
 # What each toolchain itself gives every program: libgcc's stack probe on Windows, and on 32-bit
 # Windows its 64-bit division, and the stack pointer that wasm-ld makes in every module.
@@ -28,7 +29,7 @@ host_c_library='^(memcpy|memmove|memset)$'
 root=$1
 shift
 status=0
-for file in $(cd "$root" && ls textops/*.cpp generator/*.cpp textops/*.h generator/*.h) platform/platform.h platform/exit_status.h; do
+for file in $(cd "$root" && ls textops/*.cpp generator/*.cpp textops/*.h generator/*.h port/*.h); do
   while read -r header; do
     if [[ $header =~ $internal_headers && $file == textops/* ]]; then
       continue

@@ -16,7 +16,7 @@
 
 #include "generator/run.h"
 #include "generator/version.h"
-#include "platform/platform.h"
+#include "port/platform.h"
 
 namespace {
 
