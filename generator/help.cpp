@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // The help screen, shown for a "?" anywhere on the command line.
-#include "generator/run.h"
+#include "generator/steps.h"
 
 #include "generator/version.h"
 #include "port/exit_status.h"

@@ -5,6 +5,7 @@
 // The run: defaults, the command tail, help and parameters, then the header line and the routes.
 #include "generator/run.h"
 
+#include "generator/steps.h"
 #include "port/platform.h"
 
 namespace tarvelin {

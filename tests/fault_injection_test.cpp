@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "generator/run.h"
+#include "generator/steps.h"
 #include "platform/posix/posix.h"
 #include "port/platform.h"
 

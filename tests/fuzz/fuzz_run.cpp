@@ -15,6 +15,7 @@
 #include <string>
 
 #include "generator/run.h"
+#include "generator/steps.h"
 #include "generator/version.h"
 #include "port/platform.h"
 
