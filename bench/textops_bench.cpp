@@ -6,7 +6,7 @@
 // operations the rest of the run is written in.
 #include <benchmark/benchmark.h>
 
-#include "generator/run.h"
+#include "generator/steps.h"
 #include "textops/textops.h"
 
 namespace tarvelin {

@@ -3,10 +3,10 @@
 // SPDX-License-Identifier: MIT
 
 // The help screen, shown for a "?" anywhere on the command line.
-#include "generator/run.h"
+#include "generator/steps.h"
 
 #include "generator/version.h"
-#include "platform/exit_status.h"
+#include "port/exit_status.h"
 
 namespace tarvelin {
 namespace {

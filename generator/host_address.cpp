@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // The host address of a route number, "10." and three bytes of the number in decimal.
-#include "generator/run.h"
+#include "generator/steps.h"
 
 namespace tarvelin {
 namespace {

@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // The command line's parameters: an interface name and a route count, in either order.
-#include "generator/run.h"
+#include "generator/steps.h"
 
-#include "platform/exit_status.h"
+#include "port/exit_status.h"
 
 namespace tarvelin {
 namespace {

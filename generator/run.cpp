@@ -5,7 +5,8 @@
 // The run: defaults, the command tail, help and parameters, then the header line and the routes.
 #include "generator/run.h"
 
-#include "platform/platform.h"
+#include "generator/steps.h"
+#include "port/platform.h"
 
 namespace tarvelin {
 namespace {

@@ -5,8 +5,10 @@
 # SPDX-License-Identifier: MIT
 
 # Proves that the core is freestanding, as the DOS, Windows and web builds need it:
-# - every core source and header includes only freestanding headers, and the number
-#   conversions' own headers are included nowhere outside textops/;
+# - every source and header of the core and of its port (port/) includes only freestanding
+#   headers and their own, never a platform's; the number conversions' own headers are included
+#   nowhere outside textops/, and the run's steps (generator/steps.h) nowhere in platform/, whose
+#   programs call the run through generator/run.h alone;
 # - in each build given, the core's objects, compiled as that build compiles them (its
 #   compile_commands.json names them; the flags come from the core's one list in
 #   cmake/core.cmake), need from outside only what that machine's runtime defines: the symbols
@@ -18,7 +20,7 @@
 #   compile error).
 # Usage: check_freestanding.sh SOURCE_DIR BUILD_DIR...
 set -euo pipefail
-allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/version\.h|platform/platform\.h|platform/exit_status\.h)$'
+allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/steps\.h|generator/version\.h|port/platform\.h|port/exit_status\.h)$'
 internal_headers='^textops/(extended_fields|big_integer)\.h$'
 # What each toolchain itself gives every program: libgcc's stack probe on Windows, and on 32-bit
 # Windows its 64-bit division, and the stack pointer that wasm-ld makes in every module.
@@ -28,7 +30,7 @@ host_c_library='^(memcpy|memmove|memset)$'
 root=$1
 shift
 status=0
-for file in $(cd "$root" && ls textops/*.cpp generator/*.cpp textops/*.h generator/*.h) platform/platform.h platform/exit_status.h; do
+for file in $(cd "$root" && ls textops/*.cpp generator/*.cpp textops/*.h generator/*.h port/*.h); do
   while read -r header; do
     if [[ $header =~ $internal_headers && $file == textops/* ]]; then
       continue
@@ -44,6 +46,10 @@ while read -r file; do
   status=1
 done < <(cd "$root" && grep -rlE --include='*.h' --include='*.cpp' '#include "textops/(extended_fields|big_integer)\.h"' \
            generator platform tests bench || true)
+while read -r file; do
+  echo "$file includes the run's steps, which are the generator's own"
+  status=1
+done < <(cd "$root" && grep -rl --include='*.h' --include='*.cpp' '#include "generator/steps\.h"' platform || true)
 
 # The objects of one part of a build, one a line, from its compile commands: the core library's,
 # or the platform layer's as the programs link it (not the copies that tests compile for

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "generator/run.h"
+#include "generator/steps.h"
 #include "textops/textops.h"
 
 namespace tarvelin::cases {

@@ -22,8 +22,9 @@
 #include <vector>
 
 #include "generator/run.h"
-#include "platform/platform.h"
+#include "generator/steps.h"
 #include "platform/posix/posix.h"
+#include "port/platform.h"
 
 extern "C" ssize_t __real_write(int fd, const void* bytes, std::size_t count);  // NOLINT(bugprone-reserved-identifier)
 extern "C" ssize_t __wrap_write(int fd, const void* bytes, std::size_t count);  // NOLINT(bugprone-reserved-identifier)

@@ -15,7 +15,7 @@
 #include <random>
 #include <string>
 
-#include "generator/run.h"
+#include "generator/steps.h"
 #include "test_support.h"
 
 namespace tarvelin {

@@ -11,13 +11,13 @@ Usage: stale_products.py SOURCE_DIR --debian-cache DIR [MACHINE]...
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
 run names every output it would rebuild and why (-d explain). Each build, this one and every
 machine's nested in it, lists its products in products.txt (cmake/products.cmake): what it
-ships, and every program that links the core. Then each header of the core, and each of the
-table below, is touched in the copy, in turn; the dry run of every build must name each product
-the header reaches and none that it does not. The header's time stamp is put back before the
-next, so each dry run shows one header's reach alone. Each machine named (the ones whose
-toolchain is installed) must have built its products; host is always checked. The scratch build
-takes the Debian sysroots of the build under test (--debian-cache) as they are, rather than
-download them again.
+ships, and every program that links the core. Then each header of the core and of its port
+(port/), and each of the table below, is touched in the copy, in turn; the dry run of every
+build must name each product the header reaches and none that it does not. The header's time
+stamp is put back before the next, so each dry run shows one header's reach alone. Each machine
+named (the ones whose toolchain is installed) must have built its products; host is always
+checked. The scratch build takes the Debian sysroots of the build under test (--debian-cache) as
+they are, rather than download them again.
 """
 import argparse
 import os
@@ -142,7 +142,7 @@ def main():
             return {path for path in paths if Path(path).name in names} | (shipped if "shipped" in names else set())
 
         core_headers = sorted(path.relative_to(source).as_posix()
-                              for folder in ("textops", "generator") for path in (source / folder).glob("*.h"))
+                              for folder in ("textops", "generator", "port") for path in (source / folder).glob("*.h"))
         table = [(header, sorted(core), []) for header in core_headers]
         table += [(header, sorted(named(must)), sorted(named(must_not))) for header, must, must_not in OTHER_HEADERS]
         for header, must, must_not in table:

@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/exit_status.h"
+#include "port/exit_status.h"
 #include "textops/textops.h"
 
 namespace tarvelin::testing {

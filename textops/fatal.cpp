@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // The one fatal stop: what the run cannot go on from ends here, reported on the console display.
-#include "platform/platform.h"
+#include "port/platform.h"
 #include "textops/textops.h"
 
 namespace tarvelin {

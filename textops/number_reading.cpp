@@ -5,9 +5,10 @@
 // Reading a number out of a text: a decimal number, rounded once to the nearest extended value,
 // or a based integer after "&".
 //
-// The decimal reading has the usual exact shape: whole numbers that fit 64 bits take a fast path;
-// everything else goes through the big integer, scales exactly by the power of ten, and rounds
-// once.
+// The decimal reading scans the spelling first (its sign, the digits it keeps, where the point
+// falls, its exponent), then converts it in the usual exact shape: whole numbers that fit 64 bits
+// take a fast path; everything else goes through the big integer, scales exactly by the power of
+// ten, and rounds once.
 #include "textops/big_integer.h"
 #include "textops/extended_fields.h"
 #include "textops/textops.h"
@@ -120,30 +121,45 @@ Extended ScaledByPowerOfTen(bool negative, std::uint64_t value, int power) {
     return Rounded(negative, quotient, -shift - n, !numerator.IsZero());
 }
 
-Extended ReadDecimal(Reader& reader) {
-    bool negative = false;
-    if (reader.Peek() == '+' || reader.Peek() == '-') {
-        negative = reader.Peek() == '-';
+// A sign, if there is one; returns whether it is a minus.
+bool ReadSign(Reader& reader) {
+    const bool negative = reader.Peek() == '-';
+    if (negative || reader.Peek() == '+') {
         reader.Skip();
     }
+    return negative;
+}
+
+// A decimal number as the text spells it, before any of it is converted.
+struct DecimalSpelling {
+    bool negative = false;
+    bool anyDigit = false;
+    // The first kSignificantDigitsRead significant digits, as a whole number, and how many they
+    // are; the digits after them only move the point.
     std::uint64_t kept = 0;
     int keptDigits = 0;
-    int significantDigits = 0;
+    // Where the point falls, counted in digits from the first significant one: the digits before
+    // it, or minus the zeros between it and the first significant digit.
     int decimalPosition = 0;
-    bool anyDigit = false;
+    int exponent = 0;
+};
+
+// The digits and at most one point, up to the first character that is neither.
+void ScanDigits(Reader& reader, DecimalSpelling& spelling) {
+    int significantDigits = 0;
     bool point = false;
     for (;;) {
         const unsigned char c = reader.Peek();
         if (IsDigit(c)) {
-            anyDigit = true;
+            spelling.anyDigit = true;
             if (c == '0' && significantDigits == 0) {
-                decimalPosition -= point ? 1 : 0;
+                spelling.decimalPosition -= point ? 1 : 0;
             } else {
                 ++significantDigits;
-                decimalPosition += point ? 0 : 1;
-                if (keptDigits < kSignificantDigitsRead) {
-                    kept = kept * 10 + (c - '0');
-                    ++keptDigits;
+                spelling.decimalPosition += point ? 0 : 1;
+                if (spelling.keptDigits < kSignificantDigitsRead) {
+                    spelling.kept = spelling.kept * 10 + (c - '0');
+                    ++spelling.keptDigits;
                 }
             }
         } else if (c == '.' && !point) {
@@ -153,37 +169,57 @@ Extended ReadDecimal(Reader& reader) {
         }
         reader.Skip();
     }
-    if (!anyDigit) {
+}
+
+// An exponent after "E" or "D", saturated at kExponentSaturation either way; 0 without one.
+int ScanExponent(Reader& reader) {
+    if (!reader.Accept('E') && !reader.Accept('D')) {
+        return 0;
+    }
+    const bool negative = ReadSign(reader);
+    int exponent = 0;
+    while (IsDigit(reader.Peek())) {
+        exponent = exponent * 10 + (reader.Peek() - '0');
+        if (exponent > kExponentSaturation) {
+            exponent = kExponentSaturation;
+        }
+        reader.Skip();
+    }
+    return negative ? -exponent : exponent;
+}
+
+// A sign, the digits with their point, and an exponent, which only digits can have.
+DecimalSpelling ScanDecimal(Reader& reader) {
+    DecimalSpelling spelling;
+    spelling.negative = ReadSign(reader);
+    ScanDigits(reader, spelling);
+    if (spelling.anyDigit) {
+        spelling.exponent = ScanExponent(reader);
+    }
+    return spelling;
+}
+
+// The spelling's value, rounded once to the nearest extended value. No digit reads as 0, and
+// only zeros as a zero of the sign; a point from kDecimalPositionLimit on saturates, and one as
+// far below reads as a zero of the sign.
+Extended DecimalValue(const DecimalSpelling& spelling) {
+    if (!spelling.anyDigit) {
         return Extended{};
     }
-    int exponent = 0;
-    if (reader.Accept('E') || reader.Accept('D')) {
-        bool exponentNegative = false;
-        if (reader.Peek() == '+' || reader.Peek() == '-') {
-            exponentNegative = reader.Peek() == '-';
-            reader.Skip();
-        }
-        while (IsDigit(reader.Peek())) {
-            exponent = exponent * 10 + (reader.Peek() - '0');
-            if (exponent > kExponentSaturation) {
-                exponent = kExponentSaturation;
-            }
-            reader.Skip();
-        }
-        exponent = exponentNegative ? -exponent : exponent;
+    if (spelling.kept == 0) {
+        return SignedZero(spelling.negative);
     }
-    if (kept == 0) {
-        return SignedZero(negative);
-    }
-    const int position = decimalPosition + exponent;
+    const int position = spelling.decimalPosition + spelling.exponent;
     if (position >= kDecimalPositionLimit) {
-        return Normalized(negative, kIntegerBit, kSaturatedPowerOfTwo - kLastSignificandBit);
+        return Normalized(spelling.negative, kIntegerBit, kSaturatedPowerOfTwo - kLastSignificandBit);
     }
     if (position <= -kDecimalPositionLimit) {
-        return SignedZero(negative);
+        return SignedZero(spelling.negative);
     }
-    return ScaledByPowerOfTen(negative, kept, position - keptDigits);
+    return ScaledByPowerOfTen(spelling.negative, spelling.kept, position - spelling.keptDigits);
 }
+
+Extended ReadDecimal(Reader& reader) { return DecimalValue(ScanDecimal(reader)); }
 
 int DigitValue(unsigned char c) {
     if (IsDigit(c)) {

@@ -7,8 +7,8 @@
 // written straight into the text screen.
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "platform/refusals.h"
+#include "port/platform.h"
 
 #include "platform/dos/dos.h"
 

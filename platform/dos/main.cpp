@@ -5,7 +5,7 @@
 // The DOS program entry, reached from the start-up code.
 #include "generator/run.h"
 #include "platform/dos/dos.h"
-#include "platform/platform.h"
+#include "port/platform.h"
 
 extern "C" {
 // Placed by the linker script at offset 0, where the prefix lies; an address the compiler knows

@@ -4,7 +4,7 @@
 
 // Entry of TARVELIN.COM and the interrupt handlers. Everything up to the processor check runs
 // on an 8086, so it uses 16-bit instructions only; compiled code runs only on a 386 or later.
-#include "platform/exit_status.h"
+#include "port/exit_status.h"
 
         .code16
         .set    MEMORY_BLOCK_PARAGRAPHS, 85536 / 16

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "port/platform.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 // The POSIX program entry. No condition of a POSIX system stands for the DOS start-up checks, so
 // the run starts at once.
 #include "generator/run.h"
-#include "platform/platform.h"
 #include "platform/posix/posix.h"
+#include "port/platform.h"
 
 namespace {
 

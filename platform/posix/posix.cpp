@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "platform/code_page_437.h"
-#include "platform/platform.h"
 #include "platform/refusals.h"
+#include "port/platform.h"
 
 namespace platform {
 namespace {

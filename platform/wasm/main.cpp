@@ -5,7 +5,7 @@
 // The module's entry: the page hands the command tail over byte by byte, already in code page
 // 437, and then calls run; each run gets a fresh instance of the module.
 #include "generator/run.h"
-#include "platform/platform.h"
+#include "port/platform.h"
 
 namespace {
 

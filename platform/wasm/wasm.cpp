@@ -5,7 +5,7 @@
 // The platform layer in the browser: every service is an import that the page's script provides.
 #include "platform/wasm/wasm.h"
 
-#include "platform/platform.h"
+#include "port/platform.h"
 
 namespace platform {
 

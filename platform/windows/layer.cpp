@@ -6,9 +6,9 @@
 // console control handler, the fatal report on the console itself, ExitProcess.
 #include <windows.h>
 
-#include "platform/platform.h"
 #include "platform/refusals.h"
 #include "platform/windows/translations.h"
+#include "port/platform.h"
 
 namespace platform {
 namespace {

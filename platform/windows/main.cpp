@@ -7,8 +7,8 @@
 #include <windows.h>
 
 #include "generator/run.h"
-#include "platform/platform.h"
 #include "platform/windows/translations.h"
+#include "port/platform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // its integer code is proven rather than assumed. Prints each failure (input, expected and actual
 // result) and a closing count.
 #include "platform/dos/dos.h"
-#include "platform/platform.h"
+#include "port/platform.h"
 #include "tests/core_cases.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/dos/dos.h"
-#include "platform/platform.h"
+#include "port/platform.h"
 #include "tests/dos/differential.h"
 
 namespace {

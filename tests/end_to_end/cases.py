@@ -45,9 +45,9 @@ NO_NUMBER = Lines((b"Error: Syntax error, two parameters given, but none are num
 
 
 def places():
-    """The places that the fatal report names for each failing statement, read from the run's
-    own header, so that they are stated once: kPlaceHeaderLine is places()["HeaderLine"]."""
-    header = (Path(__file__).resolve().parents[2] / "generator" / "run.h").read_text()
+    """The places that the fatal report names for each failing statement, read from the header
+    of the run's steps, so that they are stated once: kPlaceHeaderLine is places()["HeaderLine"]."""
+    header = (Path(__file__).resolve().parents[2] / "generator" / "steps.h").read_text()
     return {name: int(number) for name, number in re.findall(r"\bkPlace(\w+) = (\d+),", header)}
 
 

@@ -15,8 +15,9 @@
 #include <string>
 
 #include "generator/run.h"
+#include "generator/steps.h"
 #include "generator/version.h"
-#include "platform/platform.h"
+#include "port/platform.h"
 
 namespace {
 

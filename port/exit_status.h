@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The three exit statuses the program ends with, the same on every platform. The DOS start-up
-// code reads this header too, so the values are macros that the assembler understands.
+// The three exit statuses the program ends with, the same on every platform: the run returns
+// them, and a platform's own start-up checks end with them too. The DOS start-up code reads this
+// header as well, so the values are macros that the assembler understands.
 #pragma once
 
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): the assembler knows no constexpr.

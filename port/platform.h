@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// What the program needs of the machine it runs on. Each platform (posix/, dos/, windows/ and
-// wasm/, the web page) implements these few functions with its own system calls; the rest of the
-// program reaches the operating system only through them. The interface speaks in bytes and
-// numbers, never in routes.
+// The core's port: what the core needs of the machine it runs on. Each platform in platform/
+// (posix/, dos/, windows/ and wasm/, the web page) implements these few functions with its own
+// system calls; the core reaches the operating system only through them, and includes nothing of
+// platform/. The interface speaks in bytes and numbers, never in routes.
 //
 // Every platform's program entry has the same shape: it makes its own start-up checks (DOS:
 // version, memory, processor), readies the machine for the run (HoldOffBreak, and whatever its
@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/exit_status.h"
+#include "port/exit_status.h"
 
 namespace platform {
 
