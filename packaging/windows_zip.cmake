@@ -31,7 +31,7 @@ endif()
 tarvelin_machines(windows_machines KIND windows)
 foreach(machine IN LISTS windows_machines)
   tarvelin_machine(${machine} windows)
-  set(zip_name tarvelin-${PROJECT_VERSION}-windows-${windows_windows_architecture})
+  set(zip_name ${windows_zip})
   # Pairs of the file and its name in the zip; the programs for other machines when they are
   # built.
   set(zip_members
