@@ -2,7 +2,7 @@
 """No stale programs: after a header changes, the build rebuilds every product that includes it,
 and only those.
 
-Usage: stale_products.py SOURCE_DIR --debian-cache DIR [MACHINE]...
+Usage: stale_products.py SOURCE_DIR --debian-cache DIR [MACHINE]... [--release RELEASE_COMMAND...]
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
 run names every output it would rebuild and why (-d explain). Each build, this one and every
 machine's nested in it, lists its products in products.txt (cmake/products.cmake): what it
@@ -13,6 +13,12 @@ next, so each dry run shows one header's reach alone. Each machine named (the on
 toolchain is installed) must have built its products; host is always checked. The scratch build
 takes the Debian sysroots of the build under test (--debian-cache) as they are, rather than
 download them again.
+
+With --release, followed by the release command of the build under test (packaging/release.cmake,
+without its --output), the scratch build also makes the release, by its own target, in another
+checkout, another build folder and with the sysroots at another path (a copy of the cache): each
+file must be the build under test's, byte for byte. Then a core source changes in the copy, and
+the release target must make every file of the release anew, none the same as before.
 """
 import argparse
 import os
@@ -35,15 +41,18 @@ OTHER_HEADERS = [
 OTHER_PRODUCTS = ["tests/windows/windows_translations_test"]
 DIRTY = re.compile(r"^ninja explain: (.+) is dirty$")
 IGNORED = shutil.ignore_patterns("build", ".git", "node_modules", "__pycache__")
+# The core source the release check changes, and how: a line of the help screen, which every
+# program shows and the source tarball holds.
+CHANGED_SOURCE = ("generator/help.cpp", "routes for testing.", "routes for testing!")
 
 
 # The nested builds take their number of jobs from here; the machine is shared.
 JOBS = {"CMAKE_BUILD_PARALLEL_LEVEL": "4"}
 
 
-def run(command):
+def run(command, environment=None):
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                            env=dict(os.environ, **JOBS))
+                            env=dict(os.environ, **JOBS, **(environment or {})))
     if result.returncode != 0:
         sys.exit(f"FAIL {' '.join(map(str, command))} failed:\n{result.stdout[-4000:]}")
     return result.stdout
@@ -83,6 +92,64 @@ def reach_of(source, build, header, must, must_not):
     return faults
 
 
+def copy_checkout(original, copy):
+    """Copies the files git tracks into a checkout of their own, as the source tarball and the
+    FreeDOS package take them from git; a tree that is no checkout is copied whole."""
+    tracked = subprocess.run(["git", "-C", str(original), "ls-files", "-z", "--cached"], capture_output=True)
+    if tracked.returncode != 0:
+        shutil.copytree(original, copy, ignore=IGNORED, symlinks=True)
+        return
+    for name in tracked.stdout.decode().split("\0"):
+        if name and (original / name).exists():
+            (copy / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(original / name, copy / name, follow_symlinks=False)
+    git = ["git", "-C", str(copy), "-c", "user.name=stale products", "-c", "user.email=stale@products.invalid"]
+    for command in (["init", "-q"], ["add", "-A"], ["commit", "-q", "-m", "copy"]):
+        run(git + command)
+
+
+def copy_cache(cache, copy):
+    """The Debian cache at another path: linked file by file where it can be, else copied."""
+    try:
+        shutil.copytree(cache, copy, symlinks=True, copy_function=os.link)
+    except OSError:
+        shutil.rmtree(copy, ignore_errors=True)
+        shutil.copytree(cache, copy, symlinks=True)
+
+
+def release_of(build, environment):
+    """Makes the scratch build's release by its target; returns each file's bytes by name."""
+    run(["cmake", "--build", str(build), "--target", "release"], environment)
+    return {path.name: path.read_bytes() for path in (build / "release").iterdir()}
+
+
+def release_faults(original_release, source, build, environment):
+    """The release of the scratch checkout against the build under test's, and after a core
+    source changes against its own before."""
+    with tempfile.TemporaryDirectory() as folder:
+        run([*original_release, "--output", f"{folder}/release"], environment)
+        theirs = {path.name: path.read_bytes() for path in Path(folder, "release").iterdir()}
+    ours = release_of(build, environment)
+    faults = [f"the release from another checkout, build folder and cache lacks {name}"
+              for name in sorted(theirs.keys() - ours.keys())]
+    faults += [f"the release from another checkout, build folder and cache has {name} besides"
+               for name in sorted(ours.keys() - theirs.keys())]
+    faults += [f"{name} differs in another checkout, build folder and cache"
+               for name in sorted(ours.keys() & theirs.keys()) if ours[name] != theirs[name]]
+    name, old, new = CHANGED_SOURCE
+    path = source / name
+    text = path.read_text()
+    if old not in text:
+        return faults + [f"{name} holds no \"{old}\" to change"]
+    path.write_text(text.replace(old, new, 1))
+    changed = release_of(build, environment)
+    faults += [f"after {name} changed, the release still offers the {file} of before"
+               for file in sorted(ours.keys() & changed.keys()) if ours[file] == changed[file]]
+    if changed.keys() != ours.keys():
+        faults.append(f"after {name} changed, the release offers {sorted(changed)}, before it {sorted(ours)}")
+    return faults
+
+
 def products_of(build, machines):
     """The products each build lists, as (role, path in the outer build folder); the faults of a
     machine whose build lists none."""
@@ -105,14 +172,24 @@ def main():
     parser.add_argument("machines", nargs="*", help="the machines the build makes programs for")
     parser.add_argument("--debian-cache", type=Path, required=True,
                         help="the Debian packages and sysroots of the build under test, taken as they are")
-    options = parser.parse_args()
+    arguments = sys.argv[1:]
+    release = arguments[arguments.index("--release") + 1:] if "--release" in arguments else None
+    options = parser.parse_args(arguments[:len(arguments) - len(release) - 1] if release else arguments)
 
     with tempfile.TemporaryDirectory() as scratch:
         source = Path(scratch) / "tarvelin"
-        shutil.copytree(options.source, source, ignore=IGNORED, symlinks=True)
+        copy_checkout(options.source, source)
         build = source / "build"
+        cache = options.debian_cache
+        environment = {}
+        if release:
+            cache = Path(scratch) / "debian"
+            copy_cache(options.debian_cache, cache)
+            # Both releases stamped with the time of the checkout's last commit, not the copy's.
+            commit_time = run(["git", "-C", str(options.source), "log", "-1", "--format=%ct"]).strip()
+            environment = {"SOURCE_DATE_EPOCH": os.environ.get("SOURCE_DATE_EPOCH", commit_time)}
         run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-             f"-DTARVELIN_DEBIAN_CACHE={options.debian_cache}"])
+             f"-DTARVELIN_DEBIAN_CACHE={cache}"])
         run(["cmake", "--build", str(build)])
         products, faults = products_of(build, options.machines)
         paths = {path for _, path in products}
@@ -137,11 +214,16 @@ def main():
         table += [(header, sorted(named(must)), sorted(named(must_not))) for header, must, must_not in OTHER_HEADERS]
         for header, must, must_not in table:
             faults += reach_of(source, build, header, must, must_not)
+        if release:
+            faults += release_faults(release, source, build, environment)
     for fault in faults:
         print(f"FAIL {fault}")
     if not faults:
         print(f"stale products: {len(table)} headers each rebuild exactly the {len(paths)} products that include them "
               f"(machines: {', '.join(['host', *options.machines])})")
+        if release:
+            print(f"release: the same bytes from another checkout, build folder and cache, and every file made anew "
+                  f"after {CHANGED_SOURCE[0]} changed")
     return 1 if faults else 0
 
 
