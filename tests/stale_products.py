@@ -15,10 +15,11 @@ takes the Debian sysroots of the build under test (--debian-cache) as they are, 
 download them again.
 
 With --release, followed by the release command of the build under test (packaging/release.cmake,
-without its --output), the scratch build also makes the release, by its own target, in another
-checkout, another build folder and with the sysroots at another path (a copy of the cache): each
-file must be the build under test's, byte for byte. Then a core source changes in the copy, and
-the release target must make every file of the release anew, none the same as before.
+without its --output), the scratch build first makes the release, by its own target in the
+freshly configured folder, in another checkout, another build folder and with the sysroots at
+another path (a copy of the cache): each file must be the build under test's, byte for byte.
+At the end a core source changes in the copy, and the release target must make every file of
+the release anew, none the same as before.
 """
 import argparse
 import os
@@ -123,27 +124,30 @@ def release_of(build, environment):
     return {path.name: path.read_bytes() for path in (build / "release").iterdir()}
 
 
-def release_faults(original_release, source, build, environment):
-    """The release of the scratch checkout against the build under test's, and after a core
-    source changes against its own before."""
+def reproduction_faults(original_release, ours, environment):
+    """The release of the scratch checkout against the build under test's."""
     with tempfile.TemporaryDirectory() as folder:
         run([*original_release, "--output", f"{folder}/release"], environment)
         theirs = {path.name: path.read_bytes() for path in Path(folder, "release").iterdir()}
-    ours = release_of(build, environment)
     faults = [f"the release from another checkout, build folder and cache lacks {name}"
               for name in sorted(theirs.keys() - ours.keys())]
     faults += [f"the release from another checkout, build folder and cache has {name} besides"
                for name in sorted(ours.keys() - theirs.keys())]
     faults += [f"{name} differs in another checkout, build folder and cache"
                for name in sorted(ours.keys() & theirs.keys()) if ours[name] != theirs[name]]
+    return faults
+
+
+def renewal_faults(ours, source, build, environment):
+    """The scratch build's release after a core source changed, against its own before."""
     name, old, new = CHANGED_SOURCE
     path = source / name
     text = path.read_text()
     if old not in text:
-        return faults + [f"{name} holds no \"{old}\" to change"]
+        return [f"{name} holds no \"{old}\" to change"]
     path.write_text(text.replace(old, new, 1))
     changed = release_of(build, environment)
-    faults += [f"after {name} changed, the release still offers the {file} of before"
+    faults = [f"after {name} changed, the release still offers the {file} of before"
                for file in sorted(ours.keys() & changed.keys()) if ours[file] == changed[file]]
     if changed.keys() != ours.keys():
         faults.append(f"after {name} changed, the release offers {sorted(changed)}, before it {sorted(ours)}")
@@ -181,7 +185,7 @@ def main():
         copy_checkout(options.source, source)
         build = source / "build"
         cache = options.debian_cache
-        environment = {}
+        environment, faults = {}, []
         if release:
             cache = Path(scratch) / "debian"
             copy_cache(options.debian_cache, cache)
@@ -190,15 +194,18 @@ def main():
             environment = {"SOURCE_DATE_EPOCH": os.environ.get("SOURCE_DATE_EPOCH", commit_time)}
         run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
              f"-DTARVELIN_DEBIAN_CACHE={cache}"])
+        if release:
+            ours = release_of(build, environment)
+            faults = reproduction_faults(release, ours, environment)
         run(["cmake", "--build", str(build)])
-        products, faults = products_of(build, options.machines)
+        products, unlisted = products_of(build, options.machines)
         paths = {path for _, path in products}
         shipped = {path for role, path in products if role == "shipped"}
         core = {path for role, path in products if role != "other"}
-        missing = sorted(path for path in paths if not (build / path).exists())
-        for fault in faults + [f"the build made no {path}" for path in missing]:
-            print(f"FAIL {fault}")
-        if faults or missing:
+        unbuilt = unlisted + [f"the build made no {path}" for path in sorted(paths) if not (build / path).exists()]
+        if unbuilt:
+            for fault in faults + unbuilt:
+                print(f"FAIL {fault}")
             return 1
         leftover = dirty_products(build) & paths
         if leftover:
@@ -215,7 +222,7 @@ def main():
         for header, must, must_not in table:
             faults += reach_of(source, build, header, must, must_not)
         if release:
-            faults += release_faults(release, source, build, environment)
+            faults += renewal_faults(ours, source, build, environment)
     for fault in faults:
         print(f"FAIL {fault}")
     if not faults:
