@@ -98,10 +98,10 @@ function(tarvelin_machine machine prefix)
 endfunction()
 
 # tarvelin_this_machine(<prefix>): the same facts for the machine this build is for, from its
-# toolchain file, or this machine's own in the host build, which also offers the source tarball;
-# its folder is this build folder.
+# toolchain file, or this machine's own in the host build; its folder is this build folder. The
+# names include the source tarball's, which every build's CPack can make (the release takes the
+# host build's).
 function(tarvelin_this_machine prefix)
-  set(source)
   if(CMAKE_CROSSCOMPILING)
     set(${prefix}_kind ${TARVELIN_KIND})
     set(${prefix}_rpm_architecture ${TARVELIN_RPM_ARCHITECTURE})
@@ -111,7 +111,6 @@ function(tarvelin_this_machine prefix)
     # RPM names a machine as `uname -m` does.
     set(${prefix}_rpm_architecture ${CMAKE_SYSTEM_PROCESSOR})
     set(${prefix}_windows_architecture)
-    set(source SOURCE)
   endif()
   set(${prefix}_folder ${CMAKE_BINARY_DIR})
   set(${prefix}_output ${TARVELIN_OUTPUT_DIR})
@@ -120,7 +119,7 @@ function(tarvelin_this_machine prefix)
   set(${prefix}_triple ${TARVELIN_TRIPLE})
   set(${prefix}_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   set(${prefix}_debian_architecture ${TARVELIN_DEBIAN_ARCHITECTURE})
-  tarvelin_offered_files(${prefix} ${source})
+  tarvelin_offered_files(${prefix} SOURCE)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS TARVELIN_OFFERED_FACTS)
     set(${prefix}_${fact} "${${prefix}_${fact}}" PARENT_SCOPE)
   endforeach()
