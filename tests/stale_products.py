@@ -148,7 +148,7 @@ def renewal_faults(ours, source, build, environment):
     path.write_text(text.replace(old, new, 1))
     changed = release_of(build, environment)
     faults = [f"after {name} changed, the release still offers the {file} of before"
-               for file in sorted(ours.keys() & changed.keys()) if ours[file] == changed[file]]
+              for file in sorted(ours.keys() & changed.keys()) if ours[file] == changed[file]]
     if changed.keys() != ours.keys():
         faults.append(f"after {name} changed, the release offers {sorted(changed)}, before it {sorted(ours)}")
     return faults
@@ -209,7 +209,8 @@ def main():
             return 1
         leftover = dirty_products(build) & paths
         if leftover:
-            print(f"FAIL a finished build would still rebuild {', '.join(sorted(leftover))}")
+            for fault in faults + [f"a finished build would still rebuild {', '.join(sorted(leftover))}"]:
+                print(f"FAIL {fault}")
             return 1
 
         def named(names):
