@@ -137,7 +137,7 @@ set(TARVELIN_OFFERED_FACTS deb rpm tarball zip freedos program source_tarball fi
 #   <prefix>_deb, <prefix>_rpm    the Debian package and the RPM
 #   <prefix>_tarball              the tarball for any Linux (with the static program), without
 #                                 .tar.gz: also the folder it unpacks into
-#   <prefix>_zip                  the Windows zip, without .zip: also the folder it unpacks into
+#   <prefix>_zip                  the Windows zip, without .zip
 #   <prefix>_freedos              the FreeDOS package, without .ZIP
 #   <prefix>_program              the program offered as it is built, beside the packages
 #   <prefix>_source_tarball       with SOURCE: the source tarball, without .tar.gz
