@@ -104,7 +104,8 @@ def copy_checkout(original, copy):
         if name and (original / name).exists():
             (copy / name).parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(original / name, copy / name, follow_symlinks=False)
-    git = ["git", "-C", str(copy), "-c", "user.name=stale products", "-c", "user.email=stale@products.invalid"]
+    git = ["git", "-C", str(copy), "-c", "user.name=stale products", "-c", "user.email=stale@products.invalid",
+           "-c", "commit.gpgsign=false"]
     for command in (["init", "-q"], ["add", "-A"], ["commit", "-q", "-m", "copy"]):
         run(git + command)
 
