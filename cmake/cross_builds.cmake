@@ -34,6 +34,7 @@ function(tarvelin_cross_build machine)
   endif()
 
   set(folder ${CMAKE_BINARY_DIR}/${machine})
+  set(machine_folder ${folder})
   # The DOS program and the page lie beside this build's tarvelin, where the installation and
   # the packages take them from; the other machines' programs in their own folders.
   if(machine_kind STREQUAL "dos" OR machine_kind STREQUAL "web")
@@ -59,7 +60,6 @@ function(tarvelin_cross_build machine)
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${folder}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
-  set(machine_folder ${folder})
   set(machine_output ${output_directory})
   set_property(GLOBAL APPEND PROPERTY TARVELIN_MACHINES ${machine})
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
