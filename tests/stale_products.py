@@ -95,7 +95,8 @@ def reach_of(source, build, header, must, must_not):
 
 def copy_checkout(original, copy):
     """Copies the files git tracks into a checkout of their own, as the source tarball and the
-    FreeDOS package take them from git; a tree that is no checkout is copied whole."""
+    FreeDOS package take them from git, committed at the time of the original's last commit, which
+    the packages are stamped with; a tree that is no checkout is copied whole."""
     tracked = subprocess.run(["git", "-C", str(original), "ls-files", "-z", "--cached"], capture_output=True)
     if tracked.returncode != 0:
         shutil.copytree(original, copy, ignore=IGNORED, symlinks=True)
@@ -104,10 +105,12 @@ def copy_checkout(original, copy):
         if name and (original / name).exists():
             (copy / name).parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(original / name, copy / name, follow_symlinks=False)
+    commit_time = run(["git", "-C", str(original), "log", "-1", "--format=%ct"]).strip()
     git = ["git", "-C", str(copy), "-c", "user.name=stale products", "-c", "user.email=stale@products.invalid",
            "-c", "commit.gpgsign=false"]
+    dates = {"GIT_AUTHOR_DATE": f"@{commit_time}", "GIT_COMMITTER_DATE": f"@{commit_time}"}
     for command in (["init", "-q"], ["add", "-A"], ["commit", "-q", "-m", "copy"]):
-        run(git + command)
+        run(git + command, dates)
 
 
 def copy_cache(cache, copy):
@@ -119,16 +122,16 @@ def copy_cache(cache, copy):
         shutil.copytree(cache, copy, symlinks=True)
 
 
-def release_of(build, environment):
+def release_of(build):
     """Makes the scratch build's release by its target; returns each file's bytes by name."""
-    run(["cmake", "--build", str(build), "--target", "release"], environment)
+    run(["cmake", "--build", str(build), "--target", "release"])
     return {path.name: path.read_bytes() for path in (build / "release").iterdir()}
 
 
-def reproduction_faults(original_release, ours, environment):
+def reproduction_faults(original_release, ours):
     """The release of the scratch checkout against the build under test's."""
     with tempfile.TemporaryDirectory() as folder:
-        run([*original_release, "--output", f"{folder}/release"], environment)
+        run([*original_release, "--output", f"{folder}/release"])
         theirs = {path.name: path.read_bytes() for path in Path(folder, "release").iterdir()}
     faults = [f"the release from another checkout, build folder and cache lacks {name}"
               for name in sorted(theirs.keys() - ours.keys())]
@@ -139,7 +142,7 @@ def reproduction_faults(original_release, ours, environment):
     return faults
 
 
-def renewal_faults(ours, source, build, environment):
+def renewal_faults(ours, source, build):
     """The scratch build's release after a core source changed, against its own before."""
     name, old, new = CHANGED_SOURCE
     path = source / name
@@ -147,7 +150,7 @@ def renewal_faults(ours, source, build, environment):
     if old not in text:
         return [f"{name} holds no \"{old}\" to change"]
     path.write_text(text.replace(old, new, 1))
-    changed = release_of(build, environment)
+    changed = release_of(build)
     faults = [f"after {name} changed, the release still offers the {file} of before"
               for file in sorted(ours.keys() & changed.keys()) if ours[file] == changed[file]]
     if changed.keys() != ours.keys():
@@ -186,18 +189,15 @@ def main():
         copy_checkout(options.source, source)
         build = source / "build"
         cache = options.debian_cache
-        environment, faults = {}, []
+        faults = []
         if release:
             cache = Path(scratch) / "debian"
             copy_cache(options.debian_cache, cache)
-            # Both releases stamped with the time of the checkout's last commit, not the copy's.
-            commit_time = run(["git", "-C", str(options.source), "log", "-1", "--format=%ct"]).strip()
-            environment = {"SOURCE_DATE_EPOCH": os.environ.get("SOURCE_DATE_EPOCH", commit_time)}
         run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
              f"-DTARVELIN_DEBIAN_CACHE={cache}"])
         if release:
-            ours = release_of(build, environment)
-            faults = reproduction_faults(release, ours, environment)
+            ours = release_of(build)
+            faults = reproduction_faults(release, ours)
         run(["cmake", "--build", str(build)])
         products, unlisted = products_of(build, options.machines)
         paths = {path for _, path in products}
@@ -224,7 +224,7 @@ def main():
         for header, must, must_not in table:
             faults += reach_of(source, build, header, must, must_not)
         if release:
-            faults += renewal_faults(ours, source, build, environment)
+            faults += renewal_faults(ours, source, build)
     for fault in faults:
         print(f"FAIL {fault}")
     if not faults:
