@@ -89,13 +89,17 @@ def tar_members(data):
                 yield member.name, archive.extractfile(member).read()
 
 
+def output_of(command):
+    return subprocess.run(command, capture_output=True, check=True).stdout
+
+
 def members(path):
     """(name, bytes) of each file a file of the release holds: itself where it is no archive."""
     name = path.name
     if name.endswith(".deb"):
-        yield from tar_members(subprocess.run(["dpkg-deb", "--fsys-tarfile", path], capture_output=True, check=True).stdout)
+        yield from tar_members(output_of(["dpkg-deb", "--fsys-tarfile", path]))
     elif name.endswith(".rpm"):
-        yield from cpio_members(subprocess.run(["rpm2cpio", path], capture_output=True, check=True).stdout)
+        yield from cpio_members(output_of(["rpm2cpio", path]))
     elif name.endswith(".tar.gz"):
         yield from tar_members(path.read_bytes())
     elif name.lower().endswith(".zip"):
