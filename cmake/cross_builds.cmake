@@ -12,12 +12,13 @@
 # Each machine is recorded once, under its toolchain's name, and read back with
 # tarvelin_machines() and tarvelin_machine(): its folder (its name, in this build folder), its
 # platform layer (platform/<platform>/), its kind (dos, web, windows, linux), and what its tests
-# need to start its programs here. The target <machine>_build builds it.
+# need to start its programs here. The target <machine>_build builds it. The files a machine's
+# build offers users are named from the same facts, by tarvelin_offered_files() alone.
 include(ExternalProject)
 
 set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
-set(TARVELIN_MACHINE_FACTS folder platform kind processor triple emulator debian_architecture rpm_architecture
-  windows_architecture)
+set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple emulator debian_architecture
+  rpm_architecture windows_architecture)
 
 # tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, left out
 # with its whole reason where this machine lacks a package its toolchain needs.
@@ -63,6 +64,7 @@ function(tarvelin_cross_build machine)
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${folder}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
+  set(machine_output ${output_directory})
   set_property(GLOBAL APPEND PROPERTY TARVELIN_MACHINES ${machine})
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
     set_property(GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact} "${machine_${fact}}")
@@ -84,13 +86,115 @@ function(tarvelin_machines variable)
   set(${variable} ${chosen} PARENT_SCOPE)
 endfunction()
 
-# tarvelin_machine(<machine> <prefix>): sets <prefix>_folder, <prefix>_platform, <prefix>_kind,
-# <prefix>_processor, <prefix>_triple, <prefix>_emulator, <prefix>_debian_architecture,
-# <prefix>_rpm_architecture and <prefix>_windows_architecture (empty where the machine has no
-# such package).
+# tarvelin_machine(<machine> <prefix>): sets <prefix>_folder, <prefix>_output (where the build
+# puts the programs it offers as they are), <prefix>_platform, <prefix>_kind, <prefix>_processor,
+# <prefix>_triple, <prefix>_emulator, <prefix>_debian_architecture, <prefix>_rpm_architecture and
+# <prefix>_windows_architecture (empty where the machine has no such package), and the names of
+# the files it offers, as tarvelin_offered_files() sets them.
 function(tarvelin_machine machine prefix)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
-    get_property(value GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact})
-    set(${prefix}_${fact} "${value}" PARENT_SCOPE)
+    get_property(${prefix}_${fact} GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact})
   endforeach()
+  tarvelin_offered_files(${prefix})
+  foreach(fact IN LISTS TARVELIN_MACHINE_FACTS TARVELIN_OFFERED_FACTS)
+    set(${prefix}_${fact} "${${prefix}_${fact}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# tarvelin_this_machine(<prefix>): the same facts for the machine this build is for, from its
+# toolchain file, or this machine's own in the host build; its folder is this build folder. The
+# names include the source tarball's, which every build's CPack can make (the release takes the
+# host build's).
+function(tarvelin_this_machine prefix)
+  if(CMAKE_CROSSCOMPILING)
+    set(${prefix}_kind ${TARVELIN_KIND})
+    set(${prefix}_rpm_architecture ${TARVELIN_RPM_ARCHITECTURE})
+    set(${prefix}_windows_architecture ${TARVELIN_WINDOWS_ARCHITECTURE})
+  else()
+    set(${prefix}_kind linux)
+    # RPM names a machine as `uname -m` does.
+    set(${prefix}_rpm_architecture ${CMAKE_SYSTEM_PROCESSOR})
+    set(${prefix}_windows_architecture)
+  endif()
+  set(${prefix}_folder ${CMAKE_BINARY_DIR})
+  set(${prefix}_output ${TARVELIN_OUTPUT_DIR})
+  set(${prefix}_platform ${TARVELIN_PLATFORM})
+  set(${prefix}_processor ${CMAKE_SYSTEM_PROCESSOR})
+  set(${prefix}_triple ${TARVELIN_TRIPLE})
+  set(${prefix}_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  set(${prefix}_debian_architecture ${TARVELIN_DEBIAN_ARCHITECTURE})
+  tarvelin_offered_files(${prefix} SOURCE)
+  foreach(fact IN LISTS TARVELIN_MACHINE_FACTS TARVELIN_OFFERED_FACTS)
+    set(${prefix}_${fact} "${${prefix}_${fact}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# The revision of the packages of one version: the Debian revision and the RPM release, which
+# packaging/changelog and packaging/changelog.rpm name too.
+set(TARVELIN_PACKAGE_REVISION 1)
+set(TARVELIN_OFFERED_FACTS deb rpm tarball zip freedos program source_tarball files)
+
+# tarvelin_offered_files(<prefix> [SOURCE]): names the files a machine's build offers users, from
+# the machine's facts under <prefix> (as tarvelin_machine() sets them). Each is named here alone;
+# CPack makes the packages under these names and the release, its tests and the README table
+# read them. Sets, each empty where the machine offers none:
+#   <prefix>_deb, <prefix>_rpm    the Debian package and the RPM
+#   <prefix>_tarball              the tarball for any Linux (with the static program), without
+#                                 .tar.gz: also the folder it unpacks into
+#   <prefix>_zip                  the Windows zip, without .zip
+#   <prefix>_freedos              the FreeDOS package, without .ZIP
+#   <prefix>_program              the program offered as it is built, beside the packages
+#   <prefix>_source_tarball       with SOURCE: the source tarball, without .tar.gz
+#   <prefix>_files                the file names of them all
+function(tarvelin_offered_files prefix)
+  cmake_parse_arguments(PARSE_ARGV 1 offered "SOURCE" "" "")
+  foreach(fact IN LISTS TARVELIN_OFFERED_FACTS)
+    set(${fact})
+  endforeach()
+  set(version ${PROJECT_VERSION})
+  set(kind ${${prefix}_kind})
+  if(kind STREQUAL "linux")
+    if(${prefix}_debian_architecture)
+      set(deb ${PROJECT_NAME}_${version}-${TARVELIN_PACKAGE_REVISION}_${${prefix}_debian_architecture}.deb)
+    endif()
+    if(${prefix}_rpm_architecture)
+      set(rpm ${PROJECT_NAME}-${version}-${TARVELIN_PACKAGE_REVISION}.${${prefix}_rpm_architecture}.rpm)
+    endif()
+    # The static program is built wherever libc++'s headers are (debian_sysroot.cmake).
+    if(TARVELIN_LIBCXX_HEADERS)
+      set(tarball ${PROJECT_NAME}-${version}-linux-${${prefix}_processor})
+    endif()
+  elseif(kind STREQUAL "windows")
+    set(zip ${PROJECT_NAME}-${version}-windows-${${prefix}_windows_architecture})
+  elseif(kind STREQUAL "dos")
+    string(TOUPPER ${PROJECT_NAME} name)
+    set(program ${name}.COM)
+    set(freedos ${name})
+  elseif(kind STREQUAL "web")
+    set(program ${PROJECT_NAME}.html)
+  endif()
+  if(offered_SOURCE)
+    set(source_tarball ${PROJECT_NAME}-${version})
+  endif()
+  foreach(file IN ITEMS ${source_tarball}.tar.gz ${deb} ${rpm} ${tarball}.tar.gz ${zip}.zip ${freedos}.ZIP ${program})
+    if(NOT file MATCHES "^\\.")
+      list(APPEND files ${file})
+    endif()
+  endforeach()
+  foreach(fact IN LISTS TARVELIN_OFFERED_FACTS)
+    set(${prefix}_${fact} "${${fact}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# tarvelin_release_files(<variable>): every file the release offers: this build's and every
+# machine's it makes programs for.
+function(tarvelin_release_files variable)
+  tarvelin_this_machine(this)
+  set(files ${this_files})
+  tarvelin_machines(machines)
+  foreach(machine IN LISTS machines)
+    tarvelin_machine(${machine} machine)
+    list(APPEND files ${machine_files})
+  endforeach()
+  set(${variable} ${files} PARENT_SCOPE)
 endfunction()

@@ -23,6 +23,14 @@
 
 set(TARVELIN_DEBIAN_CACHE ${CMAKE_BINARY_DIR}/debian CACHE PATH
   "Where the pinned Debian packages and the sysroots unpacked from them are kept")
+# The sysroots' headers reach the programs' debug information, and through it their build IDs:
+# the cache is named alike wherever it lies, as the checkout and the build are (the top
+# CMakeLists.txt), and after them, so that its name wins where the cache lies inside them.
+if(DEFINED TARVELIN_PREFIX_MAPS)
+  set(cache_map -ffile-prefix-map=${TARVELIN_DEBIAN_CACHE}=/usr/src/tarvelin/debian)
+  add_compile_options(${cache_map})
+  list(APPEND TARVELIN_PREFIX_MAPS ${cache_map})
+endif()
 set(TARVELIN_DEBIAN_PINS ${CMAKE_CURRENT_LIST_DIR}/debian_packages.txt)
 set(TARVELIN_DEBIAN_FETCHER ${CMAKE_CURRENT_LIST_DIR}/fetch_debian_packages.py)
 if(NOT CMAKE_CROSSCOMPILING)

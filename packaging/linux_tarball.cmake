@@ -35,7 +35,8 @@ endif()
 if(NOT TARGET tarvelin-static)
   return()
 endif()
-set(CPACK_TARVELIN_TARBALL tarvelin-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+tarvelin_this_machine(this)
+set(CPACK_TARVELIN_TARBALL ${this_tarball})
 install(PROGRAMS $<TARGET_FILE:tarvelin-static> DESTINATION ${CPACK_TARVELIN_TARBALL} RENAME tarvelin
   COMPONENT static EXCLUDE_FROM_ALL)
 install(FILES ${CMAKE_BINARY_DIR}/tarvelin.1 ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE

@@ -7,19 +7,17 @@
 # the same bytes: see package_settings.cmake, archive_steps.cmake and sorted_archive.cmake. A
 # build for another Linux machine makes the packages its toolchain file names an architecture
 # for: a Debian package for arm64, armhf and i386, an RPM for aarch64 alone, as the RPM
-# distributions no longer ship for 32-bit machines.
-if(CMAKE_CROSSCOMPILING)
-  set(CPACK_GENERATOR)
-  if(DEFINED TARVELIN_DEBIAN_ARCHITECTURE)
-    list(APPEND CPACK_GENERATOR DEB)
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TARVELIN_DEBIAN_ARCHITECTURE})
-  endif()
-  if(DEFINED TARVELIN_RPM_ARCHITECTURE)
-    list(APPEND CPACK_GENERATOR RPM)
-    set(CPACK_RPM_PACKAGE_ARCHITECTURE ${TARVELIN_RPM_ARCHITECTURE})
-  endif()
-else()
-  set(CPACK_GENERATOR DEB RPM)
+# distributions no longer ship for 32-bit machines. Every package is made under the name
+# tarvelin_offered_files() gives it (cmake/cross_builds.cmake).
+tarvelin_this_machine(package)
+set(CPACK_GENERATOR)
+if(package_deb)
+  list(APPEND CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${package_debian_architecture})
+endif()
+if(package_rpm)
+  list(APPEND CPACK_GENERATOR RPM)
+  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${package_rpm_architecture})
 endif()
 # The Windows zips too, for each Windows machine built, and the FreeDOS package, when
 # TARVELIN.COM is built: each package's members and settings in its own file.
@@ -35,7 +33,7 @@ set(CPACK_VERBATIM_VARIABLES ON)
 
 # The Debian package. The upstream version is the program's; the Debian revision after it counts
 # the packagings of that version, and packaging/changelog must name the same.
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TARVELIN_PACKAGE_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tarvelin writes up to 1000 /32 test route statements for the OSKE router to
 standard output, one host address of the 10.0.0.0/8 network per line, for
@@ -52,7 +50,7 @@ if(CMAKE_CROSSCOMPILING)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_FILE_NAME ${package_deb})
 set(CPACK_STRIP_FILES ON)
 
 # The RPM, held to rpmlint: a summary as a sentence, the licence, a packager and a home, the
@@ -63,8 +61,8 @@ set(CPACK_STRIP_FILES ON)
 # make it reproducible: the build time and every file's time from SOURCE_DATE_EPOCH, one build
 # host name, and none of the links by build ID under /usr/lib/.build-id, which would claim the ID
 # of the program for this package.
-set(CPACK_RPM_PACKAGE_RELEASE 1)
-set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE ${TARVELIN_PACKAGE_REVISION})
+set(CPACK_RPM_FILE_NAME ${package_rpm})
 set(CPACK_RPM_PACKAGE_SUMMARY "Writes lists of test routes for the OSKE router")
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_URL "https://tarvelin.invalid/")
@@ -83,7 +81,7 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
 # from the copy); the patterns here only spare CPack from copying the build folders first.
 string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" source_dir_pattern "${PROJECT_SOURCE_DIR}")
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME tarvelin-${PROJECT_VERSION})
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${package_source_tarball})
 set(CPACK_SOURCE_IGNORE_FILES "^${source_dir_pattern}/build/" "^${source_dir_pattern}/\\.git(/|$)" "/node_modules/")
 
 # Run by cpack: the time stamps from the last commit and each package's own settings; between the

@@ -5,16 +5,31 @@
 # The release: `cmake --build <build> --target release` gathers every file offered for download
 # into release/ in the build folder, with SHA256SUMS over them all (release.py), from this build
 # and every other Linux machine's. As for the packages, run it as root or under fakeroot.
+#
+# The files are the ones tarvelin_release_files() names, and the folder holds those alone. The
+# target builds first everything the packages take in: every machine's build, and each product
+# this build ships (tarvelin_shipped()), which the command names, and by naming it depends on.
+tarvelin_release_files(release_files)
 tarvelin_machines(machines)
-tarvelin_machines(linux_machines KIND linux)
-set(TARVELIN_RELEASE_BUILDS ${CMAKE_BINARY_DIR})
-foreach(machine IN LISTS linux_machines)
-  tarvelin_machine(${machine} linux)
-  list(APPEND TARVELIN_RELEASE_BUILDS ${linux_folder})
+set(release_builds ${CMAKE_BINARY_DIR})
+set(as_built)
+foreach(machine IN LISTS machines)
+  tarvelin_machine(${machine} machine)
+  if(machine_kind STREQUAL "linux")
+    list(APPEND release_builds ${machine_folder})
+  endif()
+  if(machine_program)
+    list(APPEND as_built ${machine_output}/${machine_program})
+  endif()
 endforeach()
-set(TARVELIN_RELEASE_COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/release.py)
+get_property(shipped GLOBAL PROPERTY TARVELIN_SHIPPED)
+# The command without its --output, for the release test to run into a folder of its own.
+set(TARVELIN_RELEASE_COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/release.py ${CMAKE_CPACK_COMMAND}
+  ${release_builds} --as-built ${as_built} --shipped ${shipped} --files ${release_files})
 add_custom_target(release
-  COMMAND ${TARVELIN_RELEASE_COMMAND} ${CMAKE_CPACK_COMMAND} ${TARVELIN_RELEASE_BUILDS} --output ${CMAKE_BINARY_DIR}/release
+  COMMAND ${TARVELIN_RELEASE_COMMAND} --output ${CMAKE_BINARY_DIR}/release
   USES_TERMINAL VERBATIM)
-list(TRANSFORM machines APPEND _build OUTPUT_VARIABLE machine_targets)
-add_dependencies(release tarvelin ${machine_targets})
+if(machines)
+  list(TRANSFORM machines APPEND _build OUTPUT_VARIABLE machine_targets)
+  add_dependencies(release ${machine_targets})
+endif()

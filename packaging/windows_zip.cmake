@@ -34,7 +34,7 @@ endif()
 tarvelin_machines(windows_machines KIND windows)
 foreach(machine IN LISTS windows_machines)
   tarvelin_machine(${machine} windows)
-  set(zip_name tarvelin-${PROJECT_VERSION}-windows-${windows_windows_architecture})
+  set(zip_name ${windows_zip})
   # Pairs of the file and its name in the zip; the programs for other machines when they are
   # built. The text files are the machine's build's (platform/windows), with CR LF: the README,
   # the licence and the copyright file that names what this machine's program holds.

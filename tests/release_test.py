@@ -4,21 +4,130 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""The release as the build gathers it (packaging/release.py): exactly the files named, each
-checked against SHA256SUMS by sha256sum itself, and each tarball for any Linux one folder of its
-own name holding the static program as tarvelin, its manual page, the README, the licence and
-COPYRIGHT, the copyright file that names what the program holds of musl (the package test reads
-it against the program's link map).
+"""The release as the build gathers it (packaging/release.py), into a folder that an earlier
+release left files in: the folder holds exactly the files named and SHA256SUMS, which lists each
+of them as sha256sum itself checks it; each tarball for any Linux is one folder of its own name
+holding the static program as tarvelin, its manual page, the README, the licence and COPYRIGHT,
+the copyright file that names what the program holds of musl (the package test reads it against
+the program's link map); and every program a file of the release holds, as it is or inside a
+package, is one the build has now (by its build ID where it is ELF, as the packages strip the
+rest, else byte for byte).
 
-Usage: release_test.py SOURCE_DIR FILE... -- RELEASE_COMMAND...
+Usage: release_test.py SOURCE_DIR --builds FOLDER... --source-tarball NAME --files NAME...
+                       -- RELEASE_COMMAND...
+The builds are this build and each of its machines' folders, whose products.txt
+(cmake/products.cmake) lists what each ships.
 """
+import argparse
+import io
+import re
 import subprocess
 import sys
 import tarfile
 import tempfile
+import zipfile
 from pathlib import Path
 
 TARBALL_MEMBERS = ("COPYRIGHT", "LICENSE", "README.md", "tarvelin", "tarvelin.1")
+SUMS = "SHA256SUMS"
+# What an earlier release may have left: a file of a release since dropped (another version, a
+# machine configured then), and a file of this one that the new release must replace.
+LEFTOVERS = {"tarvelin_20050212-1_amd64.deb": b"an earlier version's package", SUMS: b"0" * 64 + b"  gone\n"}
+BUILD_ID = re.compile(r"Build ID: ([0-9a-f]+)")
+ELF = b"\x7fELF"
+
+
+def build_id(data):
+    with tempfile.NamedTemporaryFile() as program:
+        program.write(data)
+        program.flush()
+        notes = subprocess.run(["readelf", "-n", program.name], capture_output=True, text=True).stdout
+    found = BUILD_ID.search(notes)
+    return found.group(1) if found else None
+
+
+class Shipped:
+    """What the builds ship now: the build IDs of the ELF programs, the bytes of the others."""
+
+    def __init__(self, builds):
+        self.build_ids, self.others = set(), {}
+        for build in builds:
+            for line in (build / "products.txt").read_text().splitlines():
+                role, path = line.split(" ", 1)
+                if role != "shipped":
+                    continue
+                data = Path(path).read_bytes()
+                if data.startswith(ELF):
+                    self.build_ids.add(build_id(data))
+                else:
+                    self.others.setdefault(Path(path).name, []).append(data)
+
+    def problems(self, where, name, data):
+        """The problems of a file the release offers (or a member of one), and whether it is a
+        program at all."""
+        if data.startswith(ELF):
+            if build_id(data) not in self.build_ids:
+                return [f"{where} holds a program that no build has now"], True
+            return [], True
+        if name in self.others:
+            return ([] if data in self.others[name] else [f"{where} is not the {name} the build has now"]), True
+        return [], False
+
+
+def cpio_members(data):
+    """(name, bytes) of each regular file of a cpio archive in the "newc" form rpm2cpio writes."""
+    offset = 0
+    while True:
+        header = data[offset:offset + 110]
+        mode, size, name_size = int(header[14:22], 16), int(header[54:62], 16), int(header[94:102], 16)
+        name = data[offset + 110:offset + 110 + name_size - 1].decode()
+        start = (offset + 110 + name_size + 3) & ~3
+        if name == "TRAILER!!!":
+            return
+        if mode & 0o170000 == 0o100000:
+            yield name, data[start:start + size]
+        offset = (start + size + 3) & ~3
+
+
+def tar_members(data):
+    with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+        for member in archive.getmembers():
+            if member.isfile():
+                yield member.name, archive.extractfile(member).read()
+
+
+def output_of(command):
+    return subprocess.run(command, capture_output=True, check=True).stdout
+
+
+def members(path):
+    """(name, bytes) of each file a file of the release holds: itself where it is no archive."""
+    name = path.name
+    if name.endswith(".deb"):
+        yield from tar_members(output_of(["dpkg-deb", "--fsys-tarfile", path]))
+    elif name.endswith(".rpm"):
+        yield from cpio_members(output_of(["rpm2cpio", path]))
+    elif name.endswith(".tar.gz"):
+        yield from tar_members(path.read_bytes())
+    elif name.lower().endswith(".zip"):
+        with zipfile.ZipFile(path) as archive:
+            for member in archive.infolist():
+                if not member.is_dir():
+                    yield member.filename, archive.read(member)
+    else:
+        yield name, path.read_bytes()
+
+
+def current_problems(path, shipped, source_tarball):
+    """The problems of a file of the release against what the builds ship now."""
+    problems, programs = [], 0
+    for name, data in members(path):
+        found, program = shipped.problems(f"{path.name}: {name}", Path(name).name, data)
+        problems += found
+        programs += program
+    if not programs and path.name != source_tarball:
+        problems.append(f"{path.name} holds no program of this build")
+    return problems
 
 
 def tarball_problems(tarball, source):
@@ -39,25 +148,39 @@ def tarball_problems(tarball, source):
 
 def main():
     split = sys.argv.index("--")
-    source, expected, release = Path(sys.argv[1]), set(sys.argv[2:split]), sys.argv[split + 1:]
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("source", type=Path)
+    parser.add_argument("--builds", type=Path, nargs="+", required=True)
+    parser.add_argument("--source-tarball", required=True)
+    parser.add_argument("--files", nargs="+", required=True)
+    options = parser.parse_args(sys.argv[1:split])
+    release, expected = sys.argv[split + 1:], set(options.files)
+    shipped = Shipped(options.builds)
     with tempfile.TemporaryDirectory() as scratch:
-        output = Path(scratch)
+        output = Path(scratch) / "release"
+        output.mkdir()
+        for name, data in LEFTOVERS.items():
+            (output / name).write_bytes(data)
         subprocess.run([*release, "--output", str(output)], check=True, stdout=subprocess.DEVNULL)
-        made = {path.name for path in output.iterdir()} - {"SHA256SUMS"}
+        held = {path.name for path in output.iterdir()}
+        made = held - {SUMS}
         problems = [f"the release lacks {name}" for name in sorted(expected - made)]
-        problems += [f"the release holds {name}, which is not expected" for name in sorted(made - expected)]
-        listed = {line.split("  ", 1)[1] for line in (output / "SHA256SUMS").read_text().splitlines()}
+        problems += [f"the release folder holds {name}, which is not expected" for name in sorted(made - expected)]
+        listed = {line.split("  ", 1)[1] for line in (output / SUMS).read_text().splitlines()}
         if listed != made:
-            problems.append(f"SHA256SUMS lists {sorted(listed)}, the release holds {sorted(made)}")
-        check = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=output, capture_output=True, text=True)
+            problems.append(f"{SUMS} lists {sorted(listed)}, the folder holds {sorted(made)}")
+        check = subprocess.run(["sha256sum", "-c", SUMS], cwd=output, capture_output=True, text=True)
         if check.returncode != 0:
             problems.append(f"sha256sum -c: {check.stdout}{check.stderr}")
+        for name in sorted(made):
+            problems += current_problems(output / name, shipped, options.source_tarball)
         for tarball in sorted(output.glob("tarvelin-*-linux-*.tar.gz")):
-            problems += tarball_problems(tarball, source)
+            problems += tarball_problems(tarball, options.source)
     for problem in problems:
         print(f"FAIL {problem}")
     if not problems:
-        print(f"release: {len(made)} files, each as SHA256SUMS says (sha256sum -c)")
+        print(f"release: {len(made)} files, each as {SUMS} says (sha256sum -c) and each with the build's programs "
+              f"of now, and nothing else in the folder")
     return 1 if problems else 0
 
 

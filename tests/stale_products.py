@@ -7,7 +7,7 @@
 """No stale programs: after a header changes, the build rebuilds every product that includes it,
 and only those.
 
-Usage: stale_products.py SOURCE_DIR --debian-cache DIR [MACHINE]...
+Usage: stale_products.py SOURCE_DIR --debian-cache DIR [MACHINE]... [--release RELEASE_COMMAND...]
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
 run names every output it would rebuild and why (-d explain). Each build, this one and every
 machine's nested in it, lists its products in products.txt (cmake/products.cmake): what it
@@ -18,6 +18,13 @@ stamp is put back before the next, so each dry run shows one header's reach alon
 named (the ones whose toolchain is installed) must have built its products; host is always
 checked. The scratch build takes the Debian sysroots of the build under test (--debian-cache) as
 they are, rather than download them again.
+
+With --release, followed by the release command of the build under test (packaging/release.cmake,
+without its --output), the scratch build first makes the release, by its own target in the
+freshly configured folder, in another checkout, another build folder and with the sysroots at
+another path (a copy of the cache): each file must be the build under test's, byte for byte.
+At the end a core source changes in the copy, and the release target must make every file of
+the release anew, none the same as before.
 """
 import argparse
 import os
@@ -44,16 +51,17 @@ OTHER_HEADERS = [
 OTHER_PRODUCTS = ["tests/windows/windows_translations_test"]
 DIRTY = re.compile(r"^ninja explain: (.+) is dirty$")
 IGNORED = shutil.ignore_patterns("build", ".git", "node_modules", "__pycache__")
+# The core source the release check changes, and how: a line of the help screen, which every
+# program shows and the source tarball holds.
+CHANGED_SOURCE = ("generator/help.cpp", "routes for testing.", "routes for testing!")
 
 
-
-
-def run(command):
+def run(command, environment=None):
     # The scratch build and the builds nested in it take their number of jobs from the processors
     # the test was given, as the machine is shared.
     jobs = {"CMAKE_BUILD_PARALLEL_LEVEL": str(support.processors())}
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                            env=dict(os.environ, **jobs))
+                            env=dict(os.environ, **jobs, **(environment or {})))
     if result.returncode != 0:
         sys.exit(f"FAIL {' '.join(map(str, command))} failed:\n{result.stdout[-4000:]}")
     return result.stdout
@@ -93,6 +101,71 @@ def reach_of(source, build, header, must, must_not):
     return faults
 
 
+def copy_checkout(original, copy):
+    """Copies the files git tracks into a checkout of their own, as the source tarball and the
+    FreeDOS package take them from git, committed at the time of the original's last commit, which
+    the packages are stamped with; a tree that is no checkout is copied whole."""
+    tracked = subprocess.run(["git", "-C", str(original), "ls-files", "-z", "--cached"], capture_output=True)
+    if tracked.returncode != 0:
+        shutil.copytree(original, copy, ignore=IGNORED, symlinks=True)
+        return
+    for name in tracked.stdout.decode().split("\0"):
+        if name and (original / name).exists():
+            (copy / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(original / name, copy / name, follow_symlinks=False)
+    commit_time = run(["git", "-C", str(original), "log", "-1", "--format=%ct"]).strip()
+    git = ["git", "-C", str(copy), "-c", "user.name=stale products", "-c", "user.email=stale@products.invalid",
+           "-c", "commit.gpgsign=false"]
+    dates = {"GIT_AUTHOR_DATE": f"@{commit_time}", "GIT_COMMITTER_DATE": f"@{commit_time}"}
+    for command in (["init", "-q"], ["add", "-A"], ["commit", "-q", "-m", "copy"]):
+        run(git + command, dates)
+
+
+def copy_cache(cache, copy):
+    """The Debian cache at another path: linked file by file where it can be, else copied."""
+    try:
+        shutil.copytree(cache, copy, symlinks=True, copy_function=os.link)
+    except OSError:
+        shutil.rmtree(copy, ignore_errors=True)
+        shutil.copytree(cache, copy, symlinks=True)
+
+
+def release_of(build):
+    """Makes the scratch build's release by its target; returns each file's bytes by name."""
+    run(["cmake", "--build", str(build), "--target", "release"])
+    return {path.name: path.read_bytes() for path in (build / "release").iterdir()}
+
+
+def reproduction_faults(original_release, ours):
+    """The release of the scratch checkout against the build under test's."""
+    with tempfile.TemporaryDirectory() as folder:
+        run([*original_release, "--output", f"{folder}/release"])
+        theirs = {path.name: path.read_bytes() for path in Path(folder, "release").iterdir()}
+    faults = [f"the release from another checkout, build folder and cache lacks {name}"
+              for name in sorted(theirs.keys() - ours.keys())]
+    faults += [f"the release from another checkout, build folder and cache has {name} besides"
+               for name in sorted(ours.keys() - theirs.keys())]
+    faults += [f"{name} differs in another checkout, build folder and cache"
+               for name in sorted(ours.keys() & theirs.keys()) if ours[name] != theirs[name]]
+    return faults
+
+
+def renewal_faults(ours, source, build):
+    """The scratch build's release after a core source changed, against its own before."""
+    name, old, new = CHANGED_SOURCE
+    path = source / name
+    text = path.read_text()
+    if old not in text:
+        return [f"{name} holds no \"{old}\" to change"]
+    path.write_text(text.replace(old, new, 1))
+    changed = release_of(build)
+    faults = [f"after {name} changed, the release still offers the {file} of before"
+              for file in sorted(ours.keys() & changed.keys()) if ours[file] == changed[file]]
+    if changed.keys() != ours.keys():
+        faults.append(f"after {name} changed, the release offers {sorted(changed)}, before it {sorted(ours)}")
+    return faults
+
+
 def products_of(build, machines):
     """The products each build lists, as (role, path in the outer build folder); the faults of a
     machine whose build lists none."""
@@ -115,27 +188,38 @@ def main():
     parser.add_argument("machines", nargs="*", help="the machines the build makes programs for")
     parser.add_argument("--debian-cache", type=Path, required=True,
                         help="the Debian packages and sysroots of the build under test, taken as they are")
-    options = parser.parse_args()
+    arguments = sys.argv[1:]
+    release = arguments[arguments.index("--release") + 1:] if "--release" in arguments else None
+    options = parser.parse_args(arguments[:len(arguments) - len(release) - 1] if release else arguments)
 
     with tempfile.TemporaryDirectory() as scratch:
         source = Path(scratch) / "tarvelin"
-        shutil.copytree(options.source, source, ignore=IGNORED, symlinks=True)
+        copy_checkout(options.source, source)
         build = source / "build"
+        cache = options.debian_cache
+        faults = []
+        if release:
+            cache = Path(scratch) / "debian"
+            copy_cache(options.debian_cache, cache)
         run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-             f"-DTARVELIN_DEBIAN_CACHE={options.debian_cache}"])
+             f"-DTARVELIN_DEBIAN_CACHE={cache}"])
+        if release:
+            ours = release_of(build)
+            faults = reproduction_faults(release, ours)
         run(["cmake", "--build", str(build)])
-        products, faults = products_of(build, options.machines)
+        products, unlisted = products_of(build, options.machines)
         paths = {path for _, path in products}
         shipped = {path for role, path in products if role == "shipped"}
         core = {path for role, path in products if role != "other"}
-        missing = sorted(path for path in paths if not (build / path).exists())
-        for fault in faults + [f"the build made no {path}" for path in missing]:
-            print(f"FAIL {fault}")
-        if faults or missing:
+        unbuilt = unlisted + [f"the build made no {path}" for path in sorted(paths) if not (build / path).exists()]
+        if unbuilt:
+            for fault in faults + unbuilt:
+                print(f"FAIL {fault}")
             return 1
         leftover = dirty_products(build) & paths
         if leftover:
-            print(f"FAIL a finished build would still rebuild {', '.join(sorted(leftover))}")
+            for fault in faults + [f"a finished build would still rebuild {', '.join(sorted(leftover))}"]:
+                print(f"FAIL {fault}")
             return 1
 
         def named(names):
@@ -147,11 +231,16 @@ def main():
         table += [(header, sorted(named(must)), sorted(named(must_not))) for header, must, must_not in OTHER_HEADERS]
         for header, must, must_not in table:
             faults += reach_of(source, build, header, must, must_not)
+        if release:
+            faults += renewal_faults(ours, source, build)
     for fault in faults:
         print(f"FAIL {fault}")
     if not faults:
         print(f"stale products: {len(table)} headers each rebuild exactly the {len(paths)} products that include them "
               f"(machines: {', '.join(['host', *options.machines])})")
+        if release:
+            print(f"release: the same bytes from another checkout, build folder and cache, and every file made anew "
+                  f"after {CHANGED_SOURCE[0]} changed")
     return 1 if faults else 0
 
 
