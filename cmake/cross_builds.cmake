@@ -12,7 +12,7 @@
 include(ExternalProject)
 
 set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
-set(TARVELIN_MACHINE_FACTS folder platform kind processor triple emulator debian_architecture rpm_architecture
+set(TARVELIN_MACHINE_FACTS folder platform kind processor triple musl_triple emulator debian_architecture rpm_architecture
   windows_architecture)
 
 # tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, left out
@@ -29,6 +29,13 @@ function(tarvelin_cross_build machine)
   include(${facts})
   if(machine_missing)
     message(STATUS "The programs for ${machine} are not built: its build needs ${machine_missing}")
+    return()
+  endif()
+  # This build's own tarvelin already is the program for this machine's architecture.
+  if(machine_kind STREQUAL "linux" AND (machine_processor STREQUAL CMAKE_SYSTEM_PROCESSOR
+      OR machine_triple STREQUAL CMAKE_LIBRARY_ARCHITECTURE))
+    message(STATUS "The programs for ${machine} are not built: it is this machine's own architecture, "
+      "which this build's tarvelin is for")
     return()
   endif()
 
@@ -55,7 +62,7 @@ function(tarvelin_cross_build machine)
       -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${build_type}
       -DTARVELIN_OUTPUT_DIR=${output_directory} -DTARVELIN_TESTS=${TARVELIN_TESTS}
       -DTARVELIN_WERROR=${TARVELIN_WERROR} -DPython3_EXECUTABLE=${Python3_EXECUTABLE}
-      -DTARVELIN_DEBIAN_CACHE=${TARVELIN_DEBIAN_CACHE}
+      -DTARVELIN_DEBIAN_CACHE=${TARVELIN_DEBIAN_CACHE} -DTARVELIN_PINNED_SYSROOTS=${TARVELIN_PINNED_SYSROOTS}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${folder}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
@@ -81,7 +88,7 @@ function(tarvelin_machines variable)
 endfunction()
 
 # tarvelin_machine(<machine> <prefix>): sets <prefix>_folder, <prefix>_platform, <prefix>_kind,
-# <prefix>_processor, <prefix>_triple, <prefix>_emulator, <prefix>_debian_architecture,
+# <prefix>_processor, <prefix>_triple, <prefix>_musl_triple, <prefix>_emulator, <prefix>_debian_architecture,
 # <prefix>_rpm_architecture and <prefix>_windows_architecture (empty where the machine has no
 # such package).
 function(tarvelin_machine machine prefix)

@@ -15,7 +15,17 @@ if(CMAKE_CROSSCOMPILING)
     set(CPACK_RPM_PACKAGE_ARCHITECTURE ${TARVELIN_RPM_ARCHITECTURE})
   endif()
 else()
-  set(CPACK_GENERATOR DEB RPM)
+  # This machine's own packages where its packaging tools are there: without dpkg, CPack could
+  # not tell the Debian package's architecture.
+  set(CPACK_GENERATOR)
+  find_program(TARVELIN_DPKG dpkg)
+  find_program(TARVELIN_RPMBUILD rpmbuild)
+  if(TARVELIN_DPKG)
+    list(APPEND CPACK_GENERATOR DEB)
+  endif()
+  if(TARVELIN_RPMBUILD)
+    list(APPEND CPACK_GENERATOR RPM)
+  endif()
 endif()
 # The Windows zips too, for each Windows machine built, and the FreeDOS package, when
 # TARVELIN.COM is built: each package's members and settings in its own file.

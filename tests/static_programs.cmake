@@ -1,9 +1,9 @@
-# The static programs (tarvelin-static, linked against musl, where libc++'s headers let the build
-# make them): each stands alone, as its ELF headers show, and passes the end-to-end case table
+# The static programs (tarvelin-static, linked against musl, where the build has a musl for the
+# machine and libc++'s headers): each stands alone, as its ELF headers show, and passes the end-to-end case table
 # natively here, with the fault cases, and under qemu-user on the other Linux machines with an
 # empty library root, so that nothing of a C library on this machine can stand in for what the
 # program lacks.
-if(NOT TARVELIN_LIBCXX_HEADERS)
+if(TARVELIN_STATIC_MISSING)
   return()
 endif()
 # Processors older than the emulator's default that a machine's static program must run on too:
@@ -18,6 +18,10 @@ file(MAKE_DIRECTORY ${empty_root})
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
+  tarvelin_static_missing(missing "${machine_musl_triple}")
+  if(missing)
+    continue()
+  endif()
   list(APPEND static_programs ${machine_folder}/tarvelin-static)
   list(GET machine_emulator 0 emulator)
   string(REPLACE "-" "_" name ${machine})
