@@ -36,10 +36,9 @@ HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "apt-get", "apt"), "apt-get": ("apt
 ODD = "with blank ä"
 SOURCES_PARTS = Path("/etc/apt/sources.list.d")
 SOURCES_LIST = Path("/etc/apt/sources.list")
-# The release's pieces of the host build, and what the other machines' builds are, where their
-# toolchains are installed: each kind of toolchain file once.
-HOST_PROGRAMS = ("tarvelin", "tarvelin-static")
-ONE_OF_EACH_KIND = ("dos_build", "wasm32_build", "windows-x86_64_build", "linux-aarch64_build")
+# The host's programs, and the DOS program and the page, which the FreeDOS package and the
+# installation take.
+PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "dos_build", "wasm32_build")
 UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
 
 
@@ -66,9 +65,9 @@ ROWS = [
     Row("dpkg_answering_arm64", dpkg_answers="arm64"),
     Row("stable_sources", preset="release", sources="stable"),
     Row("extra_bookworm_local_repository", preset="release", sources="local"),
-    Row("odd_folders", preset="release", cache="filled", odd_folders=True, targets=HOST_PROGRAMS + ONE_OF_EACH_KIND),
+    Row("odd_folders", preset="release", cache="filled", odd_folders=True, targets=("all",)),
     Row("truncated_sysroot_file", preset="release", cache="filled", damaged_sysroot=True),
-    Row("source_tarball_without_git", source_tarball=True, targets=HOST_PROGRAMS + ("dos_build", "wasm32_build")),
+    Row("source_tarball_without_git", source_tarball=True, targets=PACKAGED_PROGRAMS),
     Row("release_offline_filled_cache", preset="release", offline=True, cache="filled"),
     Row("release_offline_empty_cache", preset="release", offline=True, fails_with=UNREACHABLE),
     Row("release_without_dpkg", preset="release", hide="dpkg", cache="filled", fails_with=("dpkg", "default")),

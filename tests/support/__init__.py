@@ -1,5 +1,5 @@
 """What every runner of the tests shares: the status that tells CTest a test was skipped, the
-bytes a case of the end-to-end table must write and the report of where a run's bytes part from
+npm-driven tests' folders in the build, the bytes a case of the end-to-end table must write and the report of where a run's bytes part from
 them, the selection by name, and the printing of results with the closing line that counts them.
 
 A runner puts this folder's parent on the import path, with bytecode off, before it imports
@@ -8,6 +8,7 @@ alike from every runner."""
 
 import re
 import shutil
+import subprocess
 import sys
 from pathlib import Path
 
@@ -34,6 +35,43 @@ def missing_tool(tools):
         if not shutil.which(command):
             return f"{command} is not installed (Debian package {package})"
     return None
+
+
+# What npm prints when it cannot reach the registry, as against any other failure of its own.
+NPM_OFFLINE = re.compile(r"ENOTFOUND|EAI_AGAIN|ECONNREFUSED|ECONNRESET|ETIMEDOUT|ENETUNREACH|EHOSTUNREACH")
+
+
+def npm_folder(build, package, files):
+    """An npm-driven test's folder in the build folder: its package files and the named files
+    (paths from the checkout's root) copied into BUILD/npm/ under the same paths, so that their
+    own relative imports still hold, and the pinned packages installed beside them (npm ci), so
+    that the checkout is only read. Returns (folder, None, None) when it is ready, (None, reason,
+    None) when the test is to be skipped for the reason, and (None, None, problem) when it fails."""
+    root = TESTS.parent
+    copies = Path(build) / "npm"
+    wanted = [f"{package}/package.json", f"{package}/package-lock.json", *files]
+    for name in wanted:
+        copy = copies / name
+        if not copy.exists() or copy.read_bytes() != (root / name).read_bytes():
+            copy.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(root / name, copy)
+    folder = copies / package
+    lock = (folder / "package-lock.json").read_bytes()
+    installed = folder / "node_modules" / ".installed-lock"
+    if installed.exists() and installed.read_bytes() == lock:
+        return folder, None, None
+    missing = missing_tool({"node": "nodejs", "npm": "npm"})
+    if missing:
+        return None, missing, None
+    result = subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefer-offline"], cwd=folder,
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    output = result.stdout + result.stderr
+    if result.returncode != 0 and NPM_OFFLINE.search(output):
+        return None, f"the npm registry cannot be reached, and {folder} has not its pinned packages yet (npm ci)", None
+    if result.returncode != 0:
+        return None, None, f"npm ci in {folder} failed:\n{output}"
+    installed.write_bytes(lock)
+    return folder, None, None
 
 
 def expected_bytes(expect):
