@@ -132,6 +132,7 @@ endfunction()
 function(tarvelin_static_missing variable musl_triple)
   set(missing)
   if(TARVELIN_C_LIBRARY STREQUAL "musl" AND NOT CMAKE_CROSSCOMPILING AND musl_triple STREQUAL TARVELIN_MUSL_TRIPLE)
+    # This system's own C library is musl, and its compiler links against it as it is.
   elseif(NOT TARVELIN_LIBCXX_HEADERS)
     set(missing "it needs the C++ library headers of libc++-dev")
   elseif(NOT TARVELIN_PINNED_SYSROOTS AND NOT (EXISTS /usr/lib/${musl_triple}/libc.a AND EXISTS /usr/include/${musl_triple}/stdio.h))

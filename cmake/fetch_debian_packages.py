@@ -31,6 +31,7 @@ APT_USER = "_apt"
 # What an unpacked sysroot records of itself: the pins it was unpacked from, and every file.
 PINS = ".pins"
 MANIFEST = ".manifest"
+LOCAL_SCHEMES = ("file:", "cdrom:", "copy:")
 PROGRAM_PACKAGES = {"apt-get": "apt", "apt-cache": "apt", "dpkg": "dpkg", "dpkg-deb": "dpkg"}
 # Set by main(): how to fill the cache without the registry.
 FILL_BY_HAND = ""
@@ -199,8 +200,11 @@ class PrivateApt:
         debian = self.debian_registries()
         chosen = [(uri, signed_by) for uri, signed_by in registries
                   if uri.rstrip("/") in answered and uri.rstrip("/") in debian]
-        if not answered:
-            uris = " ".join(uri for uri, _ in registries)
+        # A repository on this machine's own disks answers without the network, and says nothing
+        # of whether the registry can be reached.
+        remote = [uri for uri, _ in registries if not uri.startswith(LOCAL_SCHEMES)]
+        if not chosen and not answered.intersection(uri.rstrip("/") for uri in remote):
+            uris = " ".join(remote)
             fail(f"the registry cannot be reached: none of the machine's Debian registries ({uris}) answered "
                  f"for {self.suite} ({self.architecture}); is the network there?\n"
                  f"{update.stdout}{update.stderr}{FILL_BY_HAND}")

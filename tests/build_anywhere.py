@@ -22,9 +22,11 @@ import concurrent.futures
 import dataclasses
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 from pathlib import Path
 
 sys.dont_write_bytecode = True
@@ -40,6 +42,8 @@ SOURCES_LIST = Path("/etc/apt/sources.list")
 # installation take.
 PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "dos_build", "wasm32_build")
 UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
+# The static program's musl pin, which the host's configure fetches first of all.
+MUSL_PIN = "musl-amd64      bookworm  amd64         musl-dev                         1.2.3-1            7c34"
 
 
 @dataclasses.dataclass
@@ -54,6 +58,7 @@ class Row:
     odd_folders: bool = False
     damaged_sysroot: bool = False
     source_tarball: bool = False
+    pins: tuple = ()            # (text, replacement) in the copy's cmake/debian_packages.txt
     targets: tuple = ("tarvelin",)
     fails_with: tuple = ()      # the texts the failing configure must print; none: it builds
 
@@ -74,6 +79,10 @@ ROWS = [
     Row("release_without_apt_get_empty_cache", preset="release", hide="apt-get",
         fails_with=("apt-get is missing", "TARVELIN_DEBIAN_CACHE")),
     Row("release_without_apt_get_filled_cache", preset="release", hide="apt-get", cache="filled"),
+    Row("release_pin_no_longer_served", preset="release", pins=(MUSL_PIN, MUSL_PIN.replace("1.2.3-1 ", "1.2.3-0 ")),
+        fails_with=("no longer serves musl-dev=1.2.3-0", "need updating")),
+    Row("release_sha256_differs", preset="release", pins=(MUSL_PIN, MUSL_PIN.replace("7c34", "0c34")),
+        fails_with=("has SHA-256 7c34", "pins 0c34", "not kept")),
 ]
 
 
@@ -172,13 +181,41 @@ def codename():
     return ""
 
 
-def why_not(row, debian_cache):
+def needs_registry(row):
+    return row.preset == "release" and row.cache == "empty" and not row.offline and row.hide != "apt-get"
+
+
+def registry_missing(source):
+    """Why Debian's registry cannot be reached from here (as the release's fetcher finds it in the
+    machine's APT sources), None where it answers."""
+    sys.path.insert(0, str(source / "cmake"))
+    import fetch_debian_packages  # noqa: E402
+    try:
+        registries = fetch_debian_packages.machine_registries()
+    except SystemExit as failure:
+        return str(failure)
+    reason = "none of them is reached by http or https"
+    for uri, _ in registries:
+        address = urllib.parse.urlsplit(uri)
+        if address.scheme in ("http", "https"):
+            try:
+                socket.create_connection((address.hostname, address.port or (443 if address.scheme == "https" else 80)),
+                                         timeout=10).close()
+                return None
+            except OSError as error:
+                reason = f"{uri}: {error}"
+    return f"it fetches packages from Debian's registry, which cannot be reached ({reason})"
+
+
+def why_not(row, debian_cache, registry):
     """Why the row cannot run on this machine; None where it can."""
     changes_machine = row.hide or row.dpkg_answers or row.sources or row.offline
     if changes_machine and os.geteuid() != 0:
         return "it hides tools, changes the APT sources or cuts the network in namespaces of its own, which needs root"
     if changes_machine and not shutil.which("unshare"):
         return "unshare is not installed (Debian package util-linux)"
+    if needs_registry(row) and registry:
+        return registry
     if row.cache == "filled" and not any((debian_cache / "debs").glob("*.deb")):
         return f"it builds the release from a filled cache, and {debian_cache}/debs holds no package (a release build fills it)"
     if row.dpkg_answers and not shutil.which("dpkg"):
@@ -214,6 +251,12 @@ def run_row(row, source, debian_cache):
         checkout = place / "tarvelin"
         checkout.mkdir(parents=True)
         copy_checkout(source, checkout, log)
+        if row.pins:
+            pins = checkout / "cmake" / "debian_packages.txt"
+            text = pins.read_text(encoding="utf-8")
+            if row.pins[0] not in text:
+                raise RowFailed(f"{pins} has no line beginning {row.pins[0]!r} to change")
+            pins.write_text(text.replace(*row.pins), encoding="utf-8")
         cache = (place / f"cache {ODD}") if row.odd_folders else scratch / "cache"
         if row.cache == "filled":
             fill_cache(debian_cache, cache)
@@ -232,7 +275,9 @@ def run_row(row, source, debian_cache):
             shutil.rmtree(build)
         status, output = run(configure, log, cwd=checkout, env=env)
         if row.fails_with:
-            absent = [text for text in row.fails_with if text not in output]
+            # CMake wraps its messages' lines: the texts are looked for with the blanks run together.
+            words = " ".join(output.split())
+            absent = [text for text in row.fails_with if text not in words]
             if status == 0 or absent:
                 raise RowFailed(f"the configure must fail naming {', '.join(row.fails_with)}; it "
                                 f"{'succeeded' if status == 0 else 'failed without naming ' + ', '.join(absent)}")
@@ -280,9 +325,10 @@ def main():
     parser.add_argument("--processors", type=int, required=True)
     options = parser.parse_args()
     workers = max(1, min(options.processors, len(os.sched_getaffinity(0))))
+    registry = registry_missing(options.source.resolve()) if any(map(needs_registry, ROWS)) else None
     runnable, skipped = [], []
     for row in ROWS:
-        reason = why_not(row, options.debian_cache)
+        reason = why_not(row, options.debian_cache, registry)
         (skipped if reason else runnable).append((row, reason))
     for row, reason in skipped:
         print(f"SKIP {row.name}: {reason}")
