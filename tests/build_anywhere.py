@@ -70,6 +70,9 @@ ROWS = [
     Row("dpkg_answering_arm64", dpkg_answers="arm64"),
     Row("stable_sources", preset="release", sources="stable"),
     Row("extra_bookworm_local_repository", preset="release", sources="local"),
+    # The README's first command as a user of another distribution runs it: offline, without dpkg,
+    # in a folder with a blank.
+    Row("odd_folder_offline_without_dpkg", offline=True, hide="dpkg", odd_folders=True),
     Row("odd_folders", preset="release", cache="filled", odd_folders=True, targets=("all",)),
     Row("truncated_sysroot_file", preset="release", cache="filled", damaged_sysroot=True),
     Row("source_tarball_without_git", source_tarball=True, targets=PACKAGED_PROGRAMS),
