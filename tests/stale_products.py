@@ -2,7 +2,7 @@
 """No stale programs: after a header changes, the build rebuilds every product that includes it,
 and only those.
 
-Usage: stale_products.py SOURCE_DIR --debian-cache DIR [MACHINE]...
+Usage: stale_products.py SOURCE_DIR --debian-cache DIR [--pinned-sysroots] [MACHINE]...
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
 run names every output it would rebuild and why (-d explain). Each build, this one and every
 machine's nested in it, lists its products in products.txt (cmake/products.cmake): what it
@@ -11,8 +11,9 @@ table below, is touched in the copy, in turn; the dry run of every build must na
 the header reaches and none that it does not. The header's time stamp is put back before the
 next, so each dry run shows one header's reach alone. Each machine named (the ones whose
 toolchain is installed) must have built its products; host is always checked. The scratch build
-takes the Debian sysroots of the build under test (--debian-cache) as they are, rather than
-download them again.
+links as the build under test does: against the release's pinned Debian sysroots where that
+one does (--pinned-sysroots), taken from its cache (--debian-cache) as they are, rather than
+downloaded again.
 """
 import argparse
 import os
@@ -105,6 +106,8 @@ def main():
     parser.add_argument("machines", nargs="*", help="the machines the build makes programs for")
     parser.add_argument("--debian-cache", type=Path, required=True,
                         help="the Debian packages and sysroots of the build under test, taken as they are")
+    parser.add_argument("--pinned-sysroots", action="store_true",
+                        help="the build under test links against the release's pinned sysroots")
     options = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as scratch:
@@ -112,7 +115,8 @@ def main():
         shutil.copytree(options.source, source, ignore=IGNORED, symlinks=True)
         build = source / "build"
         run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-             f"-DTARVELIN_DEBIAN_CACHE={options.debian_cache}"])
+             f"-DTARVELIN_DEBIAN_CACHE={options.debian_cache}",
+             f"-DTARVELIN_PINNED_SYSROOTS={'ON' if options.pinned_sysroots else 'OFF'}"])
         run(["cmake", "--build", str(build)])
         products, faults = products_of(build, options.machines)
         paths = {path for _, path in products}
