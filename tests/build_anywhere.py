@@ -64,6 +64,8 @@ class Row:
 
 
 ROWS = [
+    # Every machine's build, first: the longest row, beside which the others run.
+    Row("odd_folders", preset="release", cache="filled", odd_folders=True, targets=("all",)),
     Row("no_network", offline=True),
     Row("no_dpkg", hide="dpkg"),
     Row("dpkg_without_apt_get", hide="apt-get"),
@@ -73,7 +75,6 @@ ROWS = [
     # The README's first command as a user of another distribution runs it: offline, without dpkg,
     # in a folder with a blank.
     Row("odd_folder_offline_without_dpkg", offline=True, hide="dpkg", odd_folders=True),
-    Row("odd_folders", preset="release", cache="filled", odd_folders=True, targets=("all",)),
     Row("truncated_sysroot_file", preset="release", cache="filled", damaged_sysroot=True),
     Row("source_tarball_without_git", source_tarball=True, targets=PACKAGED_PROGRAMS),
     Row("release_offline_filled_cache", preset="release", offline=True, cache="filled"),
