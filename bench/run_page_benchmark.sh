@@ -17,8 +17,8 @@
 # command line takes, is answered within a second, so that the page never seems to hang; and
 # Lighthouse gives the page its whole performance score (the web test shows it, and leaves it here).
 # Usage: bench/run_page_benchmark.sh [BUILD_DIR]; exits 1 when a goal is not met. It needs the
-# page built, Node.js, Chromium and the web test's driver (npm ci in tests/web, which the web test
-# does on its first run); it names what is missing and stops, and installs nothing.
+# page built, Node.js, Chromium and the web test's driver (which the web test installs in the build
+# folder on its first run); it names what is missing and stops, and installs nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/ci}
@@ -29,7 +29,10 @@ missing=()
 command -v node >/dev/null || missing+=("node (apt-get install nodejs)")
 command -v python3 >/dev/null || missing+=("python3 (apt-get install python3)")
 [ -x /usr/bin/chromium ] || missing+=("chromium (apt-get install chromium)")
-[ -d "$root/tests/web/node_modules/puppeteer-core" ] || missing+=("the web test's driver (npm ci in tests/web)")
+# The web test installs its driver in the build folder (tests/support: npm_folder), where the
+# benchmark's script runs beside a copy of the driver's.
+npm=$build/npm
+[ -d "$npm/tests/web/node_modules/puppeteer-core" ] || missing+=("the web test's driver (the web test installs it in $npm)")
 [ -f "$page" ] || missing+=("$page (build it: cmake --build $build)")
 if [ ${#missing[@]} -gt 0 ]; then
   printf 'the page benchmark needs %s\n' "${missing[@]}" >&2
@@ -38,8 +41,11 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+for name in bench/page_benchmark.mjs tests/web/audits.mjs tests/web/browser.mjs tests/end_to_end/default.out; do
+  mkdir -p "$(dirname "$npm/$name")" && cp "$root/$name" "$npm/$name"
+done
 # The figures are its last line; Lighthouse's runs are shown before them.
-node "$root/bench/page_benchmark.mjs" "$page" "$copies" >"$work/said.txt"
+node "$npm/bench/page_benchmark.mjs" "$page" "$copies" >"$work/said.txt"
 head -n -1 "$work/said.txt"
 tail -n 1 "$work/said.txt" >"$work/figures.json"
 

@@ -17,8 +17,8 @@
 include(ExternalProject)
 
 set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
-set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple emulator debian_architecture
-  rpm_architecture windows_architecture)
+set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple musl_triple emulator
+  debian_architecture rpm_architecture windows_architecture)
 
 # tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, left out
 # with its whole reason where this machine lacks a package its toolchain needs.
@@ -34,6 +34,13 @@ function(tarvelin_cross_build machine)
   include(${facts})
   if(machine_missing)
     message(STATUS "The programs for ${machine} are not built: its build needs ${machine_missing}")
+    return()
+  endif()
+  # This build's own tarvelin already is the program for this machine's architecture.
+  if(machine_kind STREQUAL "linux" AND (machine_processor STREQUAL CMAKE_SYSTEM_PROCESSOR
+      OR machine_triple STREQUAL CMAKE_LIBRARY_ARCHITECTURE))
+    message(STATUS "The programs for ${machine} are not built: it is this machine's own architecture, "
+      "which this build's tarvelin is for")
     return()
   endif()
 
@@ -60,7 +67,7 @@ function(tarvelin_cross_build machine)
       -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${build_type}
       -DTARVELIN_OUTPUT_DIR=${output_directory} -DTARVELIN_TESTS=${TARVELIN_TESTS}
       -DTARVELIN_WERROR=${TARVELIN_WERROR} -DPython3_EXECUTABLE=${Python3_EXECUTABLE}
-      -DTARVELIN_DEBIAN_CACHE=${TARVELIN_DEBIAN_CACHE}
+      -DTARVELIN_DEBIAN_CACHE=${TARVELIN_DEBIAN_CACHE} -DTARVELIN_PINNED_SYSROOTS=${TARVELIN_PINNED_SYSROOTS}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${folder}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
@@ -88,9 +95,9 @@ endfunction()
 
 # tarvelin_machine(<machine> <prefix>): sets <prefix>_folder, <prefix>_output (where the build
 # puts the programs it offers as they are), <prefix>_platform, <prefix>_kind, <prefix>_processor,
-# <prefix>_triple, <prefix>_emulator, <prefix>_debian_architecture, <prefix>_rpm_architecture and
-# <prefix>_windows_architecture (empty where the machine has no such package), and the names of
-# the files it offers, as tarvelin_offered_files() sets them.
+# <prefix>_triple, <prefix>_musl_triple, <prefix>_emulator, <prefix>_debian_architecture,
+# <prefix>_rpm_architecture and <prefix>_windows_architecture (empty where the machine has no
+# such package), and the names of the files it offers, as tarvelin_offered_files() sets them.
 function(tarvelin_machine machine prefix)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
     get_property(${prefix}_${fact} GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact})
@@ -108,12 +115,19 @@ endfunction()
 function(tarvelin_this_machine prefix)
   if(CMAKE_CROSSCOMPILING)
     set(${prefix}_kind ${TARVELIN_KIND})
+    set(${prefix}_debian_architecture ${TARVELIN_DEBIAN_ARCHITECTURE})
     set(${prefix}_rpm_architecture ${TARVELIN_RPM_ARCHITECTURE})
     set(${prefix}_windows_architecture ${TARVELIN_WINDOWS_ARCHITECTURE})
   else()
+    # This machine's own packages where its packaging tools are there: without dpkg, CPack could
+    # not tell the Debian package's architecture. RPM names a machine as `uname -m` does.
     set(${prefix}_kind linux)
-    # RPM names a machine as `uname -m` does.
-    set(${prefix}_rpm_architecture ${CMAKE_SYSTEM_PROCESSOR})
+    tarvelin_host_debian_architecture(${prefix}_debian_architecture)
+    set(${prefix}_rpm_architecture)
+    find_program(TARVELIN_RPMBUILD rpmbuild)
+    if(TARVELIN_RPMBUILD)
+      set(${prefix}_rpm_architecture ${CMAKE_SYSTEM_PROCESSOR})
+    endif()
     set(${prefix}_windows_architecture)
   endif()
   set(${prefix}_folder ${CMAKE_BINARY_DIR})
@@ -121,12 +135,28 @@ function(tarvelin_this_machine prefix)
   set(${prefix}_platform ${TARVELIN_PLATFORM})
   set(${prefix}_processor ${CMAKE_SYSTEM_PROCESSOR})
   set(${prefix}_triple ${TARVELIN_TRIPLE})
+  set(${prefix}_musl_triple ${TARVELIN_MUSL_TRIPLE})
   set(${prefix}_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
-  set(${prefix}_debian_architecture ${TARVELIN_DEBIAN_ARCHITECTURE})
   tarvelin_offered_files(${prefix} SOURCE)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS TARVELIN_OFFERED_FACTS)
     set(${prefix}_${fact} "${${prefix}_${fact}}" PARENT_SCOPE)
   endforeach()
+endfunction()
+
+# tarvelin_host_debian_architecture(<variable>): this machine's architecture as dpkg names it,
+# asked once; empty where there is no dpkg, which the default build does not need.
+function(tarvelin_host_debian_architecture variable)
+  find_program(TARVELIN_DPKG dpkg)
+  if(TARVELIN_DPKG AND NOT DEFINED CACHE{TARVELIN_HOST_DEBIAN_ARCHITECTURE})
+    execute_process(COMMAND ${TARVELIN_DPKG} --print-architecture OUTPUT_VARIABLE architecture
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(TARVELIN_HOST_DEBIAN_ARCHITECTURE ${architecture} CACHE INTERNAL "This machine's architecture as dpkg names it")
+  endif()
+  if(TARVELIN_DPKG)
+    set(${variable} ${TARVELIN_HOST_DEBIAN_ARCHITECTURE} PARENT_SCOPE)
+  else()
+    set(${variable} "" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # The revision of the packages of one version: the Debian revision and the RPM release, which
@@ -160,8 +190,9 @@ function(tarvelin_offered_files prefix)
     if(${prefix}_rpm_architecture)
       set(rpm ${PROJECT_NAME}-${version}-${TARVELIN_PACKAGE_REVISION}.${${prefix}_rpm_architecture}.rpm)
     endif()
-    # The static program is built wherever libc++'s headers are (debian_sysroot.cmake).
-    if(TARVELIN_LIBCXX_HEADERS)
+    # The static program is built wherever a musl for the machine is at hand (debian_sysroot.cmake).
+    tarvelin_static_missing(static_missing "${${prefix}_musl_triple}")
+    if(NOT static_missing)
       set(tarball ${PROJECT_NAME}-${version}-linux-${${prefix}_processor})
     endif()
   elseif(kind STREQUAL "windows")

@@ -2,25 +2,38 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The shipped Linux programs are linked against an old Debian release's C library, not this
-# machine's: a program takes the newest symbol versions of the C library it was linked against,
-# and this machine's start-up files alone would demand glibc 2.34. The packages of those sysroots
-# are pinned in debian_packages.txt and unpacked by fetch_debian_packages.py into the folder
-# TARVELIN_DEBIAN_CACHE, once for every build that shares it.
+# The C libraries the Linux programs are linked against, for this machine's build and for each
+# other Linux machine's.
 #
-# tarvelin_debian_sysroot(<variable> <sysroot>) sets <variable> to the folder of <sysroot>, a
-# name from the first column of debian_packages.txt (glibc-arm64), fetching it now if need be.
+# The default build takes what the machine has, and needs neither the network nor dpkg: tarvelin
+# links this machine's own C library (another Linux machine's tarvelin the one its cross packages
+# bring), and tarvelin-static a musl the machine has: Debian's and Ubuntu's musl-dev, or the
+# system's own C library where that is musl (Alpine).
 #
-# TARVELIN_DEBIAN_ARCHITECTURE and TARVELIN_TRIPLE name this build's machine as Debian does
-# (amd64, x86_64-linux-gnu): the toolchain file's, or this machine's own.
+# The release (TARVELIN_PINNED_SYSROOTS, the release preset) links both against pinned Debian
+# packages instead, so that its programs need no newer C library than Debian 11's: a program takes
+# the newest symbol versions of the C library it was linked against, and this machine's start-up
+# files alone would demand glibc 2.34. The packages are pinned in debian_packages.txt and unpacked
+# by fetch_debian_packages.py into the folder TARVELIN_DEBIAN_CACHE, once for every build that
+# shares it; the release is made on a Debian amd64 machine.
+#
+# TARVELIN_C_LIBRARY: glibc or musl, the C library tarvelin is linked against.
+#
+# TARVELIN_STATIC_MISSING: why this build makes no tarvelin-static; empty where it makes one.
+# tarvelin_static_missing() gives the same for another Linux machine.
 #
 # tarvelin_use_debian_glibc(<target>...) compiles and links each target against Debian 11's C
-# library for this build's machine.
+# library for this build's machine, in the release; in the default build it leaves them as they
+# are.
+#
+# tarvelin_use_debian_musl(<layer> <program>) compiles the object library <layer> against musl and
+# links <program> statically against it: no program interpreter, no shared library, for any Linux.
 #
 # tarvelin_glibc_root(<variable> <architecture> <triple>) sets <variable> to the folder that
-# holds the Debian architecture's glibc sysroot as the machine's root would (what qemu-user
-# takes for -L), for the tests that run a program on it; the machine's build fetches it.
+# holds the release's glibc sysroot of the Debian architecture as the machine's root would (what
+# qemu-user takes for -L), for the tests that run a program on it; the machine's build fetches it.
 
+option(TARVELIN_PINNED_SYSROOTS "Link the Linux programs against the pinned Debian packages, as the release does" OFF)
 set(TARVELIN_DEBIAN_CACHE ${CMAKE_BINARY_DIR}/debian CACHE PATH
   "Where the pinned Debian packages and the sysroots unpacked from them are kept")
 # The sysroots' headers reach the programs' debug information, and through it their build IDs:
@@ -33,37 +46,83 @@ if(DEFINED TARVELIN_PREFIX_MAPS)
 endif()
 set(TARVELIN_DEBIAN_PINS ${CMAKE_CURRENT_LIST_DIR}/debian_packages.txt)
 set(TARVELIN_DEBIAN_FETCHER ${CMAKE_CURRENT_LIST_DIR}/fetch_debian_packages.py)
-if(NOT CMAKE_CROSSCOMPILING)
-  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE TARVELIN_DEBIAN_ARCHITECTURE
-    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  set(TARVELIN_TRIPLE ${CMAKE_LIBRARY_ARCHITECTURE})
-endif()
+# The release's one machine; its packages for the others are cross packages of amd64.
+set(TARVELIN_RELEASE_ARCHITECTURE amd64)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_path(TARVELIN_LIBCXX_HEADERS __config_site PATHS /usr/include/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
+# This machine's C library: glibc says so in its headers; musl has no such mark, and shows by its
+# dynamic loader.
+if(NOT CMAKE_CROSSCOMPILING AND NOT DEFINED TARVELIN_C_LIBRARY)
+  include(CheckCXXSourceCompiles)
+  check_cxx_source_compiles("#include <cstdio>\n#ifndef __GLIBC__\n#error\n#endif\nint main() {}" TARVELIN_GLIBC)
+  file(GLOB musl_loader /lib/ld-musl-*.so.1)
+  if(TARVELIN_GLIBC)
+    set(TARVELIN_C_LIBRARY glibc CACHE INTERNAL "")
+  elseif(musl_loader)
+    set(TARVELIN_C_LIBRARY musl CACHE INTERNAL "")
+  else()
+    set(TARVELIN_C_LIBRARY unknown CACHE INTERNAL "")
+  endif()
+elseif(CMAKE_CROSSCOMPILING)
+  set(TARVELIN_C_LIBRARY glibc)
+endif()
+
+# The release's machine, as dpkg names it; another machine is told so, before anything is fetched.
+if(TARVELIN_PINNED_SYSROOTS AND NOT CMAKE_CROSSCOMPILING)
+  find_program(TARVELIN_DPKG dpkg)
+  if(NOT TARVELIN_DPKG)
+    message(FATAL_ERROR "The release build (TARVELIN_PINNED_SYSROOTS) is made on a Debian "
+      "${TARVELIN_RELEASE_ARCHITECTURE} machine and unpacks its pinned packages with dpkg, which this machine lacks. "
+      "The default build (cmake --preset default) needs no dpkg.")
+  endif()
+  execute_process(COMMAND ${TARVELIN_DPKG} --print-architecture OUTPUT_VARIABLE TARVELIN_DEBIAN_ARCHITECTURE
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT TARVELIN_DEBIAN_ARCHITECTURE STREQUAL TARVELIN_RELEASE_ARCHITECTURE)
+    message(FATAL_ERROR "The release build (TARVELIN_PINNED_SYSROOTS) is made on a Debian "
+      "${TARVELIN_RELEASE_ARCHITECTURE} machine; dpkg says this one is ${TARVELIN_DEBIAN_ARCHITECTURE}. "
+      "The default build (cmake --preset default) builds for any machine.")
+  endif()
+  set(TARVELIN_TRIPLE ${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+
+# tarvelin_debian_sysroot(<variable> <sysroot>) sets <variable> to the folder of <sysroot>, a
+# name from the first column of debian_packages.txt (glibc-arm64), fetching it now if need be,
+# and checking what was unpacked before.
 function(tarvelin_debian_sysroot variable sysroot)
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${TARVELIN_DEBIAN_FETCHER} ${TARVELIN_DEBIAN_PINS} ${TARVELIN_DEBIAN_CACHE} ${sysroot}
     RESULT_VARIABLE failed OUTPUT_VARIABLE folder ERROR_VARIABLE errors OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(failed)
-    message(FATAL_ERROR "the sysroot ${sysroot} could not be made: ${errors}")
+    message(FATAL_ERROR "The release's sysroot ${sysroot} could not be made:\n${errors}")
   endif()
   # A changed pin makes the build configure again and so fetch the new package.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TARVELIN_DEBIAN_PINS})
   set(${variable} ${folder} PARENT_SCOPE)
 endfunction()
 
+# tarvelin_hand_sysroot(<target> <folder> [COMPILE <option>...] [LINK <option>...]): the one place
+# where a folder of the release's C libraries reaches a compile or link command, each option one
+# list element, so that a folder with blanks stays one argument.
+function(tarvelin_hand_sysroot target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 hand "" "" "COMPILE;LINK")
+  target_compile_options(${target} PRIVATE ${hand_COMPILE})
+  target_link_options(${target} PRIVATE ${hand_LINK})
+endfunction()
+
 function(tarvelin_use_debian_glibc)
+  if(NOT TARVELIN_PINNED_SYSROOTS)
+    return()
+  endif()
   tarvelin_debian_sysroot(sysroot glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
-  set(options --sysroot=${sysroot})
+  set(link_options)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC looks for the C library's start-up files and libraries beside its own, in this
     # machine's library folder, before the sysroot's; named first, the sysroot's are taken.
     set(link_options -B${sysroot}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/)
   endif()
   foreach(target IN LISTS ARGN)
-    target_compile_options(${target} PRIVATE ${options})
-    target_link_options(${target} PRIVATE ${options} ${link_options})
+    tarvelin_hand_sysroot(${target} ${sysroot} COMPILE --sysroot=${sysroot} LINK --sysroot=${sysroot} ${link_options})
   endforeach()
 endfunction()
 
@@ -71,40 +130,66 @@ function(tarvelin_glibc_root variable architecture triple)
   set(sysroot ${TARVELIN_DEBIAN_CACHE}/sysroots/glibc-${architecture})
   # Debian's cross packages keep another machine's root in usr/TRIPLE; this machine's own
   # packages are the root.
-  if(NOT architecture STREQUAL TARVELIN_DEBIAN_ARCHITECTURE)
+  if(NOT architecture STREQUAL TARVELIN_RELEASE_ARCHITECTURE)
     string(APPEND sysroot /usr/${triple})
   endif()
   set(${variable} ${sysroot} PARENT_SCOPE)
 endfunction()
 
-# TARVELIN_LIBCXX_HEADERS: the folder of libc++'s headers (libc++-dev), which the static program
-# needs; without them the build leaves it out.
-#
-# tarvelin_use_debian_musl(<layer> <program>) compiles the object library <layer> against Debian's
-# musl for this build's machine and links <program> statically against it: no program
-# interpreter, no shared library, for any Linux. The program's other objects (the core) are the
-# same as every other program's: they are freestanding and take nothing from a C library.
-#
-# libstdc++'s headers are configured for glibc and fail under musl, so the layer reads LLVM's
-# C++ library headers (libc++), which are written for any C library, over musl's own; nothing of
-# either C++ library is linked, as the layer defines the little of the C++ runtime it uses. GCC's
-# (or clang's) own headers stay, for the freestanding ones they define, and its libgcc gives the
-# arithmetic helpers a machine may call for.
+# tarvelin_static_missing(<variable> <musl triple>) sets <variable> to why no tarvelin-static is
+# made for the machine whose musl Debian keeps under <musl triple>, empty where one is: the
+# release's pins hold a musl for every machine; the default build takes Debian's musl-dev where
+# it is installed for that machine (TARVELIN_MUSL_TRIPLE in a toolchain file, or this machine's
+# triple with musl for gnu), or this system's own C library where that is musl.
+function(tarvelin_static_missing variable musl_triple)
+  set(missing)
+  if(TARVELIN_C_LIBRARY STREQUAL "musl" AND NOT CMAKE_CROSSCOMPILING AND musl_triple STREQUAL TARVELIN_MUSL_TRIPLE)
+    # This system's own C library is musl, and its compiler links against it as it is.
+  elseif(NOT TARVELIN_LIBCXX_HEADERS)
+    set(missing "it needs the C++ library headers of libc++-dev")
+  elseif(NOT TARVELIN_PINNED_SYSROOTS AND NOT (EXISTS /usr/lib/${musl_triple}/libc.a AND EXISTS /usr/include/${musl_triple}/stdio.h))
+    set(missing "it needs a musl for the machine (musl-dev: no /usr/lib/${musl_triple}/libc.a)")
+  endif()
+  set(${variable} "${missing}" PARENT_SCOPE)
+endfunction()
+
+if(NOT CMAKE_CROSSCOMPILING)
+  string(REPLACE "-gnu" "-musl" TARVELIN_MUSL_TRIPLE "${CMAKE_LIBRARY_ARCHITECTURE}")
+endif()
+tarvelin_static_missing(TARVELIN_STATIC_MISSING "${TARVELIN_MUSL_TRIPLE}")
+
+# libstdc++'s headers are configured for glibc and fail under musl, so on a glibc system the layer
+# reads LLVM's C++ library headers (libc++), which are written for any C library, over musl's own;
+# nothing of either C++ library is linked, as the layer defines the little of the C++ runtime it
+# uses. GCC's (or clang's) own headers stay, for the freestanding ones they define, and its libgcc
+# gives the arithmetic helpers a machine may call for. The program's other objects (the core) are
+# the same as every other program's: they are freestanding and take nothing from a C library.
 function(tarvelin_use_debian_musl layer program)
-  tarvelin_debian_sysroot(musl musl-${TARVELIN_DEBIAN_ARCHITECTURE})
-  file(GLOB musl_lib LIST_DIRECTORIES true ${musl}/usr/lib/*-linux-musl*)
-  file(GLOB musl_include LIST_DIRECTORIES true ${musl}/usr/include/*-linux-musl*)
-  if(NOT musl_lib OR NOT musl_include)
-    message(FATAL_ERROR "the sysroot musl-${TARVELIN_DEBIAN_ARCHITECTURE} holds no musl library folder")
+  if(TARVELIN_C_LIBRARY STREQUAL "musl" AND NOT CMAKE_CROSSCOMPILING)
+    target_link_options(${program} PRIVATE -static)
+    return()
+  endif()
+  if(TARVELIN_PINNED_SYSROOTS)
+    tarvelin_debian_sysroot(musl musl-${TARVELIN_DEBIAN_ARCHITECTURE})
+    file(GLOB musl_lib LIST_DIRECTORIES true ${musl}/usr/lib/*-linux-musl*)
+    file(GLOB musl_include LIST_DIRECTORIES true ${musl}/usr/include/*-linux-musl*)
+    if(NOT musl_lib OR NOT musl_include)
+      message(FATAL_ERROR "The sysroot musl-${TARVELIN_DEBIAN_ARCHITECTURE} holds no musl library folder.")
+    endif()
+  else()
+    set(musl /)
+    set(musl_include /usr/include/${TARVELIN_MUSL_TRIPLE})
+    set(musl_lib /usr/lib/${TARVELIN_MUSL_TRIPLE})
   endif()
 
   # The compiler's own questions are asked as the program's link asks them: for this machine,
-  # and on another one with the glibc sysroot, whose GCC runtime it takes its libgcc from.
+  # and on another one, in the release, with the glibc sysroot, whose GCC runtime it takes its
+  # libgcc from.
   set(compiler ${CMAKE_CXX_COMPILER})
   if(CMAKE_CXX_COMPILER_TARGET)
     list(APPEND compiler --target=${CMAKE_CXX_COMPILER_TARGET})
   endif()
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND TARVELIN_PINNED_SYSROOTS)
     tarvelin_debian_sysroot(glibc glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
     list(APPEND compiler --sysroot=${glibc})
   endif()
@@ -121,13 +206,18 @@ function(tarvelin_use_debian_musl layer program)
 
   # In this order: libc++'s headers wrap the C library's of the same name, and the compiler's
   # define what a C library leaves to it.
-  target_compile_options(${layer} PRIVATE -nostdinc -nostdinc++ "SHELL:-isystem ${TARVELIN_LIBCXX_HEADERS}"
-    "SHELL:-isystem ${compiler_headers}" "SHELL:-isystem ${musl_include}")
+  tarvelin_hand_sysroot(${layer} ${musl} COMPILE -nostdinc -nostdinc++ "SHELL:-isystem \"${TARVELIN_LIBCXX_HEADERS}\""
+    "SHELL:-isystem \"${compiler_headers}\"" "SHELL:-isystem \"${musl_include}\"")
   # The C library's pieces without their debug sections, which the packages strip anyway: Debian
   # 13's (riscv64) hold relocations there that this machine's binutils do not know, and on which
-  # its GNU ld fails. They lie where the sysroot keeps them, below a folder of the sysroot's name,
-  # so that the link map names them as it names the pieces taken from the sysroot itself.
-  file(RELATIVE_PATH pieces ${TARVELIN_DEBIAN_CACHE} ${musl_lib})
+  # its GNU ld fails. They lie where the sysroot keeps them, below a folder of the sysroot's name
+  # (this machine's own musl below "system"), so that the link map names them as it names the
+  # pieces taken from the sysroot itself.
+  if(TARVELIN_PINNED_SYSROOTS)
+    file(RELATIVE_PATH pieces ${TARVELIN_DEBIAN_CACHE} ${musl_lib})
+  else()
+    set(pieces sysroots/system${musl_lib})
+  endif()
   set(pieces ${CMAKE_CURRENT_BINARY_DIR}/${pieces})
   set(stripped)
   foreach(piece crt1.o crti.o libc.a crtn.o)

@@ -54,15 +54,10 @@ function(sorted_zip folder archive)
   file(REMOVE "${folder}.list")
 endfunction()
 
-# The sources: exactly the files git tracks, as they are in the checkout, under their own names.
-execute_process(
-  COMMAND git -C "${source}" ls-files --cached
-  OUTPUT_VARIABLE tracked RESULT_VARIABLE git_failed)
-if(git_failed)
-  message(FATAL_ERROR "SOURCES.ZIP holds the files git tracks, and git cannot list them in ${source}.")
-endif()
-string(REGEX REPLACE "\n$" "" tracked "${tracked}")
-string(REPLACE "\n" ";" tracked "${tracked}")
+# The sources: exactly the files git tracks (or a source release lists), as they are in the
+# checkout, under their own names.
+include("${CPACK_TARVELIN_PACKAGING_DIR}/source_release.cmake")
+tarvelin_source_release("${source}" tracked time)
 set(sources "${tree}.sources")
 file(REMOVE_RECURSE "${sources}")
 foreach(file IN LISTS tracked)

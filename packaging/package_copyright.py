@@ -13,9 +13,12 @@ own objects (CMake's, below CMakeFiles/, and the temporary objects of link-time 
 are passed over, and each other piece is named by where its toolchain keeps it: its path below
 the root of its Debian sysroot, or below / for this machine's own toolchain. As in every
 copyright file of this format, the last paragraph whose Files pattern matches a piece is the
-one that names it. A piece that no toolchain paragraph names stops the build.
+one that names it. A piece that no toolchain paragraph names stops the build, as the release's
+toolchains are all named there; with --others-listed, in a build against this machine's own
+toolchain, whose pieces may lie anywhere and come from any version, such pieces are listed in a
+paragraph of their own, which sends the reader to that toolchain's packages.
 
-Usage: package_copyright.py COPYRIGHT MAP LINK_FOLDER OUTPUT
+Usage: package_copyright.py [--others-listed] COPYRIGHT MAP LINK_FOLDER OUTPUT
 LINK_FOLDER is the folder the link ran in, against which the map's relative paths are read."""
 import fnmatch
 import os
@@ -79,24 +82,36 @@ def naming_paragraph(piece, blocks):
     return named[-1] if named else None
 
 
-def package_copyright(copyright_text, pieces):
+def others_paragraph(pieces):
+    """The paragraph of the pieces of this machine's own toolchain that no paragraph names."""
+    return (f"Files: {' '.join(pieces)}\nCopyright: The authors of this machine's toolchain\n"
+            "License: other\n The pieces' own licences, which the packages of this machine's toolchain\n"
+            " that hold them name.")
+
+
+def package_copyright(copyright_text, pieces, others_listed=False):
     blocks = paragraphs(copyright_text)
     held = {piece: naming_paragraph(piece, blocks) for piece in pieces}
     unnamed = sorted(piece for piece, block in held.items() if block is None)
-    if unnamed:
+    if unnamed and not others_listed:
         raise SystemExit("the program holds pieces that no paragraph of packaging/copyright names: "
                          + ", ".join(unnamed))
     kept = [block for block in blocks if not is_toolchain(block) or block in held.values()]
     # A stand-alone licence paragraph stays when a kept Files paragraph names its licence.
     licences = {field(block, "License") for block in kept if block.startswith("Files:")}
     kept = [block for block in kept if not block.startswith("License:") or field(block, "License") in licences]
+    if unnamed:
+        kept.insert(next((i for i, block in enumerate(kept) if block.startswith("License:")), len(kept)),
+                    others_paragraph(unnamed))
     return "\n\n".join(kept) + "\n"
 
 
 def main():
-    copyright_path, map_path, link_folder, output = sys.argv[1:]
+    arguments = sys.argv[1:]
+    others_listed = arguments[:1] == ["--others-listed"]
+    copyright_path, map_path, link_folder, output = arguments[others_listed:]
     with open(copyright_path, encoding="utf-8") as source, open(map_path, encoding="utf-8", errors="replace") as link_map:
-        text = package_copyright(source.read(), toolchain_pieces(link_map.read(), link_folder))
+        text = package_copyright(source.read(), toolchain_pieces(link_map.read(), link_folder), others_listed)
     with open(output, "w", encoding="utf-8") as out:
         out.write(text)
 

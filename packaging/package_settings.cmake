@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 # The dispatcher: read by cpack before it makes each package. Every time stamp in the packages
-# is the time of the last commit, unless SOURCE_DATE_EPOCH already says otherwise: the Debian
+# is the time of the last commit (as a source release records it, where there is no git), unless
+# SOURCE_DATE_EPOCH already says otherwise: the Debian
 # generator reads it from the environment, normalise_staging.cmake sets the staged files to it.
 # Then the settings of the package this generator makes, from that package's own file: the
 # Windows zips (ZIP), the FreeDOS package (External) and the tarball for any Linux (TGZ, but not
@@ -11,14 +12,8 @@
 # the RPM and the source tarball take the settings package.cmake gave.
 cmake_policy(VERSION 3.25)
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  execute_process(
-    COMMAND git -C "${CPACK_TARVELIN_SOURCE_DIR}" log -1 --format=%ct
-    OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE git_failed ERROR_QUIET)
-  if(git_failed OR NOT commit_time MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "The packages take their time stamps from the last commit, and git finds none "
-      "in ${CPACK_TARVELIN_SOURCE_DIR}: set SOURCE_DATE_EPOCH (seconds since 1970) instead.")
-  endif()
+  include("${CPACK_TARVELIN_PACKAGING_DIR}/source_release.cmake")
+  tarvelin_source_release("${CPACK_TARVELIN_SOURCE_DIR}" files commit_time)
   set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
 endif()
 # A ZIP member's time is stored as local time: the same everywhere only in one time zone.

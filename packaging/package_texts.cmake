@@ -18,7 +18,13 @@ function(tarvelin_package_copyright program map output)
   cmake_parse_arguments(PARSE_ARGV 3 copyright "CRLF" "" "")
   set(source ${TARVELIN_PACKAGING_DIR}/copyright)
   set(writer ${TARVELIN_PACKAGING_DIR}/package_copyright.py)
-  set(write ${Python3_EXECUTABLE} ${writer} ${source} ${map} ${CMAKE_BINARY_DIR})
+  # The release's toolchains are each named in packaging/copyright; a build against this machine's
+  # own may hold pieces of any other, which are listed apart.
+  set(others)
+  if(NOT TARVELIN_PINNED_SYSROOTS)
+    set(others --others-listed)
+  endif()
+  set(write ${Python3_EXECUTABLE} ${writer} ${others} ${source} ${map} ${CMAKE_BINARY_DIR})
   if(copyright_CRLF)
     set(commands COMMAND ${write} ${output}.lf
       COMMAND ${Python3_EXECUTABLE} ${TARVELIN_PACKAGING_DIR}/windows_text.py ${output}.lf ${output}

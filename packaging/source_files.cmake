@@ -3,20 +3,14 @@
 # SPDX-License-Identifier: MIT
 
 # Runs inside CPack after it copied the source folder into its staging folder: the source tarball
-# holds exactly the files git tracks, whatever else lies in the checkout.
+# holds exactly the files git tracks, whatever else lies in the checkout, and the list of them
+# with their commit's time (source_release.cmake), so that it builds and packages without git.
 cmake_policy(VERSION 3.25)
 if(NOT CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
   return()
 endif()
-execute_process(
-  COMMAND git -C "${CPACK_TARVELIN_SOURCE_DIR}" ls-files --cached
-  OUTPUT_VARIABLE tracked RESULT_VARIABLE git_failed)
-if(git_failed)
-  message(FATAL_ERROR "The source tarball holds the files git tracks, and git cannot list them in "
-    "${CPACK_TARVELIN_SOURCE_DIR}.")
-endif()
-string(REGEX REPLACE "\n$" "" tracked "${tracked}")
-string(REPLACE "\n" ";" tracked "${tracked}")
+include("${CPACK_TARVELIN_PACKAGING_DIR}/source_release.cmake")
+tarvelin_source_release("${CPACK_TARVELIN_SOURCE_DIR}" tracked time)
 
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 file(GLOB_RECURSE staged RELATIVE "${root}" "${root}/*")
@@ -30,5 +24,6 @@ foreach(file IN LISTS tracked)
     message(FATAL_ERROR "The source tarball would lack the tracked file ${file}.")
   endif()
 endforeach()
+tarvelin_write_source_release("${root}" "${tracked}" ${time})
 # Folders that held only untracked files.
 execute_process(COMMAND find "${root}" -mindepth 1 -type d -empty -delete COMMAND_ERROR_IS_FATAL ANY)

@@ -94,7 +94,20 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v fakeroot >/dev/null || { echo "the packages are made as root or under fakeroot, and fakeroot is missing"; exit 77; }
   packager=(fakeroot)
 fi
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+# The sources' files and their commit's time: git's in a clone, the list's in a source release
+# (packaging/source_release.cmake).
+source_release=$root/source_release.txt
+source_files() {
+  if [ -e "$source_release" ]; then tail -n +2 "$source_release"; else git -C "$root" ls-files; fi
+}
+if [ -e "$source_release" ]; then
+  commit_time=$(sed -n '1s/^SOURCE_DATE_EPOCH=//p' "$source_release")
+  commit="a source release"
+else
+  commit_time=$(git -C "$root" log -1 --format=%ct)
+  commit=$(git -C "$root" rev-parse --short HEAD)
+fi
+epoch=${SOURCE_DATE_EPOCH:-$commit_time}
 configs=("$build"/CPack*Config.cmake)
 make_packages() {
   mkdir "$1"
@@ -106,7 +119,7 @@ make_packages() {
 }
 make_packages "$work/first"
 make_packages "$work/second"
-echo "checksums of two builds of the same commit ($(git -C "$root" rev-parse --short HEAD), SOURCE_DATE_EPOCH $epoch):"
+echo "checksums of two builds of the same commit ($commit, SOURCE_DATE_EPOCH $epoch):"
 cat "$work/first.sums" "$work/second.sums"
 cmp -s "$work/first.sums" "$work/second.sums" || fail "two builds of the same commit differ"
 packages=$work/first
@@ -231,9 +244,9 @@ PYTHON
 }
 check_copyright "$doc/copyright" "$build/platform/posix/tarvelin.map" "$build" "$(basename "$deb")"
 
-# The source tarball: exactly the tracked files.
+# The source tarball: exactly the tracked files, and their list.
 top=tarvelin-${version%-*}
-diff <(git -C "$root" ls-files | sort) <(sed -n "s|^$top/||p" "$tarball.members" | sort) >"$work/source.diff" ||
+diff <( (source_files; echo source_release.txt) | sort) <(sed -n "s|^$top/||p" "$tarball.members" | sort) >"$work/source.diff" ||
   fail "the source tarball does not hold exactly the tracked files (< tracked, > in the tarball):"$'\n'"$(cat "$work/source.diff")"
 [ "$(grep -vc "^$top/" "$tarball.members")" -eq 0 ] || fail "the source tarball has members outside $top/"
 
@@ -293,7 +306,7 @@ for name, source in (("README.TXT", "README.md"), ("LICENSE.TXT", "LICENSE")):
     assert (unpacked / "DOC/TARVELIN" / name).read_bytes() == dos_text((root / source).read_text(encoding="utf-8")), name
 PYTHON
   python3 "$check_archive" "$epoch" "$work/freedos/SOURCE/TARVELIN/SOURCES.ZIP" >"$work/sources.members"
-  diff <(git -C "$root" ls-files | sort) <(sort "$work/sources.members") >"$work/sources.diff" ||
+  diff <(source_files | sort) <(sort "$work/sources.members") >"$work/sources.diff" ||
     fail "SOURCES.ZIP does not hold exactly the tracked files (< tracked, > in SOURCES.ZIP):"$'\n'"$(cat "$work/sources.diff")"
 fi
 

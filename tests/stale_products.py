@@ -7,7 +7,8 @@
 """No stale programs: after a header changes, the build rebuilds every product that includes it,
 and only those.
 
-Usage: stale_products.py SOURCE_DIR --debian-cache DIR [MACHINE]... [--release RELEASE_COMMAND...]
+Usage: stale_products.py SOURCE_DIR --debian-cache DIR [--pinned-sysroots] [MACHINE]...
+                         [--release RELEASE_COMMAND...]
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
 run names every output it would rebuild and why (-d explain). Each build, this one and every
 machine's nested in it, lists its products in products.txt (cmake/products.cmake): what it
@@ -16,8 +17,9 @@ ships, and every program that links the core. Then each header of the core and o
 build must name each product the header reaches and none that it does not. The header's time
 stamp is put back before the next, so each dry run shows one header's reach alone. Each machine
 named (the ones whose toolchain is installed) must have built its products; host is always
-checked. The scratch build takes the Debian sysroots of the build under test (--debian-cache) as
-they are, rather than download them again.
+checked. The scratch build links as the build under test does: against the release's pinned
+Debian sysroots where that one does (--pinned-sysroots), taken from its cache (--debian-cache) as
+they are, rather than downloaded again.
 
 With --release, followed by the release command of the build under test (packaging/release.cmake,
 without its --output), the scratch build first makes the release, by its own target in the
@@ -188,6 +190,8 @@ def main():
     parser.add_argument("machines", nargs="*", help="the machines the build makes programs for")
     parser.add_argument("--debian-cache", type=Path, required=True,
                         help="the Debian packages and sysroots of the build under test, taken as they are")
+    parser.add_argument("--pinned-sysroots", action="store_true",
+                        help="the build under test links against the release's pinned sysroots")
     arguments = sys.argv[1:]
     release = arguments[arguments.index("--release") + 1:] if "--release" in arguments else None
     options = parser.parse_args(arguments[:len(arguments) - len(release) - 1] if release else arguments)
@@ -202,7 +206,8 @@ def main():
             cache = Path(scratch) / "debian"
             copy_cache(options.debian_cache, cache)
         run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-             f"-DTARVELIN_DEBIAN_CACHE={cache}"])
+             f"-DTARVELIN_DEBIAN_CACHE={cache}",
+             f"-DTARVELIN_PINNED_SYSROOTS={'ON' if options.pinned_sysroots else 'OFF'}"])
         if release:
             ours = release_of(build)
             faults = reproduction_faults(release, ours)

@@ -2,13 +2,13 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The static programs (tarvelin-static, linked against musl, where libc++'s headers let the build
-# make them): each stands alone, as its ELF headers show, is offered by the README under its
-# machine's name as those headers describe it, and passes the end-to-end case table natively
-# here, with the fault cases, and under qemu-user on the other Linux machines with an empty
-# library root, so that nothing of a C library on this machine can stand in for what the program
-# lacks. The system calls each makes are read by a tracer and held against the README's table.
-if(NOT TARVELIN_LIBCXX_HEADERS)
+# The static programs (tarvelin-static, linked against musl, where the build has a musl for the
+# machine and libc++'s headers): each stands alone, as its ELF headers show, is offered by the
+# README under its machine's name as those headers describe it, and passes the end-to-end case
+# table natively here, with the fault cases, and under qemu-user on the other Linux machines with
+# an empty library root, so that nothing of a C library on this machine can stand in for what the
+# program lacks. The system calls each makes are read by a tracer and held against the README's table.
+if(TARVELIN_STATIC_MISSING)
   return()
 endif()
 # Processors older than the emulator's default that a machine's static program must run on too:
@@ -24,6 +24,10 @@ file(MAKE_DIRECTORY ${empty_root})
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
+  tarvelin_static_missing(missing "${machine_musl_triple}")
+  if(missing)
+    continue()
+  endif()
   list(APPEND static_programs ${machine_processor} ${machine_folder}/tarvelin-static)
   list(GET machine_emulator 0 emulator)
   list(APPEND traced_programs --machine ${machine_processor} ${machine_folder}/tarvelin-static ${emulator} -L ${empty_root})

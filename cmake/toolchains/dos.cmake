@@ -35,6 +35,6 @@ set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 # program's objects, and then copied out as the bare .COM.
 set(TARVELIN_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../../platform/dos/com.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE
-  "${TARVELIN_DOS_LD} -m elf_i386 -T ${TARVELIN_DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments -z noexecstack <LINK_FLAGS> -o <OBJECT_DIR>/<TARGET_NAME>.elf <OBJECTS> <LINK_LIBRARIES>"
+  "${TARVELIN_DOS_LD} -m elf_i386 -T \"${TARVELIN_DOS_LINKER_SCRIPT}\" --gc-sections --no-warn-rwx-segments -z noexecstack <LINK_FLAGS> -o <OBJECT_DIR>/<TARGET_NAME>.elf <OBJECTS> <LINK_LIBRARIES>"
   "${TARVELIN_DOS_OBJCOPY} -O binary <OBJECT_DIR>/<TARGET_NAME>.elf <TARGET>")
 set(CMAKE_ASM_LINK_EXECUTABLE ${CMAKE_CXX_LINK_EXECUTABLE})

@@ -9,6 +9,7 @@ set(CMAKE_SYSTEM_PROCESSOR mips64el)
 set(TARVELIN_TRIPLE mips64el-linux-gnuabi64)
 set(TARVELIN_QEMU mips64el)
 set(TARVELIN_DEBIAN_ARCHITECTURE mips64el)
+set(TARVELIN_MUSL_TRIPLE mips64el-linux-musl)
 # lld refuses the absolute relocations in the C library's and libgcc's objects.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)
 # The plugin generates code for a static program without position independence, and GNU ld's

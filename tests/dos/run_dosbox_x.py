@@ -32,7 +32,10 @@ from cases import CASES, HEADER_LINE  # noqa: E402
 from support import differ  # noqa: E402
 from support.dos import CONTROL_COMPLETED, CONTROL_LINE, CONTROL_LINES, DosPrograms, fits_dos, screen_problems  # noqa: E402
 
-NODE_FOLDER = Path(__file__).resolve().parent / "node"
+# The emulator's driver, from the checkout's root; it runs from the build folder's copy, beside the
+# emulator package (support.npm_folder).
+NODE_PACKAGE = "tests/dos/node"
+NODE_SCRIPTS = [f"{NODE_PACKAGE}/session.js"]
 # A bound for a batch that hangs, which holds on two busy processors; a session ends as soon as its
 # batch does.
 SESSION_SECONDS = 600
@@ -76,8 +79,9 @@ class Session:
 
 
 class Emulator:
-    def __init__(self, programs, scratch):
+    def __init__(self, programs, scratch, node_folder):
         self.programs = programs
+        self.node_folder = node_folder
         self.scratch = Path(scratch)
         self.notes = []
 
@@ -96,7 +100,7 @@ class Emulator:
         for attempt in range(1, CRASH_ATTEMPTS + 1):
             result_file = job_file.with_suffix(".out")
             result_file.unlink(missing_ok=True)
-            result = subprocess.run(["node", str(NODE_FOLDER / "session.js"), str(job_file), str(result_file)],
+            result = subprocess.run(["node", str(self.node_folder / "session.js"), str(job_file), str(result_file)],
                                     capture_output=True, timeout=SESSION_SECONDS + 60, check=False)
             session = Session(json.loads(result_file.read_text())) if result.returncode == 0 and result_file.exists() else None
             # Only a crash of the emulator itself is tried again: a batch that did not finish may be
@@ -332,23 +336,23 @@ def main():
     missing = support.missing_tool({"node": "nodejs"})
     if missing:
         return support.skip(f"{missing}: the DOSBox-X tests are skipped")
-    if options.install and not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
-        missing = support.missing_tool({"npm": "npm"})
-        if missing:
-            return support.skip(f"{missing}: the DOSBox-X tests are skipped")
-        installed = subprocess.run(["npm", "ci", "--no-audit", "--no-fund"], cwd=NODE_FOLDER, check=False)
-        if installed.returncode != 0:
-            print("npm ci could not install the emulator package: the DOSBox-X tests fail")
+    node_folder = Path(options.build) / "npm" / NODE_PACKAGE
+    if options.install:
+        node_folder, why, problem = support.npm_folder(options.build, NODE_PACKAGE, NODE_SCRIPTS)
+        if why:
+            return support.skip(f"{why}: the DOSBox-X tests are skipped")
+        if problem:
+            print(f"{problem}\nthe emulator package could not be installed: the DOSBox-X tests fail")
             return 1
-    if not (NODE_FOLDER / "node_modules" / "emulators" / "package.json").exists():
-        return support.skip(f"the npm package emulators is not installed in {NODE_FOLDER} (npm ci there): "
+    if not (node_folder / "node_modules" / "emulators" / "package.json").exists():
+        return support.skip(f"the npm package emulators is not installed in {node_folder} (--install does it): "
                             "the DOSBox-X tests are skipped")
     groups = {"processors": processor_tests, "break keys": break_tests, "memory": memory_tests,
               "critical errors": critical_tests}
     selected = support.select(groups.items(), options.only, name=lambda group: group[0])
     results = []
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(max_workers=support.processors()) as pool:
-        emulator = Emulator(DosPrograms(options.build, options.dos_build), scratch)
+        emulator = Emulator(DosPrograms(options.build, options.dos_build), scratch, node_folder)
         for _, group in selected:
             results += list(group(emulator, pool, str(Path(options.build) / "tarvelin")))
     return support.finish("dosbox-x", results, notes=emulator.notes)

@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 """What every runner of the tests shares: the status that tells CTest a test was skipped, how
-many processes a runner may keep busy at once, the bytes a case of the end-to-end table must
-write and the report of where a run's bytes part from them, the selection by name, and the
-printing of results with the closing line that counts them.
+many processes a runner may keep busy at once, the npm-driven tests' folders in the build, the
+bytes a case of the end-to-end table must write and the report of where a run's bytes part from
+them, the selection by name, and the printing of results with the closing line that counts them.
 
 A runner puts this folder's parent on the import path, with bytecode off, before it imports
 this module; this module puts the case table's folder there in turn, so that `cases` imports
@@ -14,6 +14,7 @@ alike from every runner."""
 import os
 import re
 import shutil
+import subprocess
 import sys
 from pathlib import Path
 
@@ -49,6 +50,43 @@ def processors():
     those when it runs by hand."""
     allowed = len(os.sched_getaffinity(0))
     return max(1, min(int(os.environ.get("TARVELIN_TEST_PROCESSORS", allowed)), allowed))
+
+
+# What npm prints when it cannot reach the registry, as against any other failure of its own.
+NPM_OFFLINE = re.compile(r"ENOTFOUND|EAI_AGAIN|ECONNREFUSED|ECONNRESET|ETIMEDOUT|ENETUNREACH|EHOSTUNREACH")
+
+
+def npm_folder(build, package, files):
+    """An npm-driven test's folder in the build folder: its package files and the named files
+    (paths from the checkout's root) copied into BUILD/npm/ under the same paths, so that their
+    own relative imports still hold, and the pinned packages installed beside them (npm ci), so
+    that the checkout is only read. Returns (folder, None, None) when it is ready, (None, reason,
+    None) when the test is to be skipped for the reason, and (None, None, problem) when it fails."""
+    root = TESTS.parent
+    copies = Path(build) / "npm"
+    wanted = [f"{package}/package.json", f"{package}/package-lock.json", *files]
+    for name in wanted:
+        copy = copies / name
+        if not copy.exists() or copy.read_bytes() != (root / name).read_bytes():
+            copy.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(root / name, copy)
+    folder = copies / package
+    lock = (folder / "package-lock.json").read_bytes()
+    installed = folder / "node_modules" / ".installed-lock"
+    if installed.exists() and installed.read_bytes() == lock:
+        return folder, None, None
+    missing = missing_tool({"node": "nodejs", "npm": "npm"})
+    if missing:
+        return None, missing, None
+    result = subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefer-offline"], cwd=folder,
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    output = result.stdout + result.stderr
+    if result.returncode != 0 and NPM_OFFLINE.search(output):
+        return None, f"the npm registry cannot be reached, and {folder} has not its pinned packages yet (npm ci)", None
+    if result.returncode != 0:
+        return None, None, f"npm ci in {folder} failed:\n{output}"
+    installed.write_bytes(lock)
+    return folder, None, None
 
 
 def expected_bytes(expect):

@@ -4,11 +4,11 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""Runs the page's test: installs its pinned driver (npm ci, from the registry into this folder),
-exports the end-to-end table for it, and runs it against tarvelin.html in headless Chromium,
-with the web's own judges of the page (accessibility, HTML validity; Lighthouse alone with
---lighthouse).
-Skips, saying why, when the page, Node.js, npm or Chromium is not there."""
+"""Runs the page's test: installs its pinned driver (npm ci, from the registry into the build
+folder), exports the end-to-end table for it, and runs it against tarvelin.html in headless
+Chromium, with the web's own judges of the page (accessibility, HTML validity; Lighthouse alone
+with --lighthouse).
+Skips, saying why, when the page, Node.js, npm, Chromium or the npm registry is not there."""
 
 import argparse
 import subprocess
@@ -21,6 +21,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
+# The driver's scripts, from the checkout's root.
+SCRIPTS = ["tests/web/page_test.mjs", "tests/web/browser.mjs", "tests/web/audits.mjs"]
 CHROMIUM = Path("/usr/bin/chromium")
 
 
@@ -42,19 +44,20 @@ def main():
     why = missing(options.build)
     if why:
         return support.skip(f"{why}: the web page's tests are skipped")
-    install = subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefer-offline"], cwd=HERE,
-                             stdin=subprocess.DEVNULL, capture_output=True, text=True)
-    if install.returncode != 0:
-        print(f"npm ci failed:\n{install.stdout}{install.stderr}")
+    driver, why, problem = support.npm_folder(options.build, "tests/web", SCRIPTS)
+    if why:
+        return support.skip(f"{why}: the web page's tests are skipped")
+    if problem:
+        print(problem)
         return 1
     with tempfile.TemporaryDirectory() as scratch:
         table = Path(scratch) / "cases.json"
         with open(table, "w", encoding="ascii") as out:
             subprocess.run([sys.executable, str(HERE / "export_cases.py")], stdout=out, check=True)
         page = Path(options.build) / "tarvelin.html"
-        return subprocess.run(["node", str(HERE / "page_test.mjs"), str(page), str(table), options.version,
+        return subprocess.run(["node", str(driver / "page_test.mjs"), str(page), str(table), options.version,
                                "lighthouse" if options.lighthouse else "page"],
-                              cwd=HERE, stdin=subprocess.DEVNULL, check=False).returncode
+                              cwd=driver, stdin=subprocess.DEVNULL, check=False).returncode
 
 
 if __name__ == "__main__":

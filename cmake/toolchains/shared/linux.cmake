@@ -9,6 +9,11 @@
 # archiver, strip and the other binary tools are the machine's own from binutils-TRIPLE, so that
 # no tool for amd64 is handed a foreign object.
 set(CMAKE_SYSTEM_NAME Linux)
+# Debian's musl-dev for the machine keeps its files under the machine's triple with musl for gnu,
+# unless the toolchain file names another.
+if(NOT DEFINED TARVELIN_MUSL_TRIPLE)
+  string(REPLACE "-gnu" "-musl" TARVELIN_MUSL_TRIPLE ${TARVELIN_TRIPLE})
+endif()
 set(TARVELIN_PLATFORM posix)
 set(TARVELIN_KIND linux)
 

@@ -1,0 +1,355 @@
+#!/usr/bin/env python3
+"""Builds the project from a fresh copy of the checkout the ways users and distributions do, one
+row of the table below each: offline, without dpkg or apt-get, with a dpkg of another machine,
+from other APT sources, in folders with a blank and a non-ASCII letter, with a damaged sysroot,
+from the source tarball without git, and the release from a filled and from an empty cache.
+
+Usage: build_anywhere.py SOURCE --debian-cache CACHE --processors N
+
+A row either builds, and its tarvelin (and tarvelin-static, where it is made) then passes the
+end-to-end case table, or fails as it must, with every text of its cause and remedy in its
+output. What a row hides or cuts is hidden in a mount namespace of its own (dpkg and apt-get
+bind-mounted over with /dev/null, which CMake's find_program sees as well as the PATH does; the
+APT sources over with a folder of the row's) and the network cut with a network namespace: both
+need root, and without it those rows are skipped, saying so. The rows that build the release from
+a filled cache take the packages of CACHE, the build's own; where that holds none (the default
+build fetches nothing), they are skipped, saying so. The rows run side by side, each building
+with one job, as many at once as the N processors the test declares (or fewer, where this
+process may use fewer)."""
+
+import argparse
+import concurrent.futures
+import dataclasses
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import support  # noqa: E402
+
+HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "apt-get", "apt"), "apt-get": ("apt-get", "apt")}
+# A blank and a non-ASCII letter, in each of the checkout's, the build's and the cache's folders.
+ODD = "with blank ä"
+SOURCES_PARTS = Path("/etc/apt/sources.list.d")
+SOURCES_LIST = Path("/etc/apt/sources.list")
+# The host's programs, and the DOS program and the page, which the FreeDOS package and the
+# installation take.
+PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "dos_build", "wasm32_build")
+UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
+# The static program's musl pin, which the host's configure fetches first of all.
+MUSL_PIN = "musl-amd64      bookworm  amd64         musl-dev                         1.2.3-1            7c34"
+
+
+@dataclasses.dataclass
+class Row:
+    name: str
+    preset: str = "default"
+    hide: str = ""              # "dpkg" (with apt-get and apt), "apt-get" (with apt)
+    dpkg_answers: str = ""      # a dpkg that says this machine is of that architecture
+    sources: str = ""           # "stable": the suites named so; "local": an extra local repository
+    offline: bool = False
+    cache: str = "empty"        # "filled": the build's packages, copied
+    odd_folders: bool = False
+    damaged_sysroot: bool = False
+    source_tarball: bool = False
+    pins: tuple = ()            # (text, replacement) in the copy's cmake/debian_packages.txt
+    targets: tuple = ("tarvelin",)
+    fails_with: tuple = ()      # the texts the failing configure must print; none: it builds
+
+
+ROWS = [
+    # Every machine's build, first: the longest row, beside which the others run.
+    Row("odd_folders", preset="release", cache="filled", odd_folders=True, targets=("all",)),
+    Row("no_network", offline=True),
+    Row("no_dpkg", hide="dpkg"),
+    Row("dpkg_without_apt_get", hide="apt-get"),
+    Row("dpkg_answering_arm64", dpkg_answers="arm64"),
+    Row("stable_sources", preset="release", sources="stable"),
+    Row("extra_bookworm_local_repository", preset="release", sources="local"),
+    # The README's first command as a user of another distribution runs it: offline, without dpkg,
+    # in a folder with a blank.
+    Row("odd_folder_offline_without_dpkg", offline=True, hide="dpkg", odd_folders=True),
+    Row("truncated_sysroot_file", preset="release", cache="filled", damaged_sysroot=True),
+    Row("source_tarball_without_git", source_tarball=True, targets=PACKAGED_PROGRAMS),
+    Row("release_offline_filled_cache", preset="release", offline=True, cache="filled"),
+    Row("release_offline_empty_cache", preset="release", offline=True, fails_with=UNREACHABLE),
+    Row("release_without_dpkg", preset="release", hide="dpkg", cache="filled", fails_with=("dpkg", "default")),
+    Row("release_without_apt_get_empty_cache", preset="release", hide="apt-get",
+        fails_with=("apt-get is missing", "TARVELIN_DEBIAN_CACHE")),
+    Row("release_without_apt_get_filled_cache", preset="release", hide="apt-get", cache="filled"),
+    Row("release_pin_no_longer_served", preset="release", pins=(MUSL_PIN, MUSL_PIN.replace("1.2.3-1 ", "1.2.3-0 ")),
+        fails_with=("no longer serves musl-dev=1.2.3-0", "need updating")),
+    Row("release_sha256_differs", preset="release", pins=(MUSL_PIN, MUSL_PIN.replace("7c34", "0c34")),
+        fails_with=("has SHA-256 7c34", "pins 0c34", "not kept")),
+]
+
+
+class RowFailed(Exception):
+    pass
+
+
+def run(command, log, cwd=None, env=None):
+    """Runs a step of a row, its output appended to the row's log; its status and output."""
+    result = subprocess.run(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True, errors="replace")
+    with open(log, "a", encoding="utf-8") as out:
+        out.write(f"$ {' '.join(str(word) for word in command)}\n{result.stdout}\n(status {result.returncode})\n")
+    return result.returncode, result.stdout
+
+
+def must(command, log, **options):
+    status, output = run(command, log, **options)
+    if status != 0:
+        raise RowFailed(f"{' '.join(str(word) for word in command)} failed (status {status})")
+    return output
+
+
+def copy_checkout(source, folder, log):
+    """A fresh clone's equal: the tracked files as they are in the checkout, committed anew."""
+    files = must(["git", "-C", source, "ls-files", "-z", "--cached"], log).split("\0")
+    for name in filter(None, files):
+        if (source / name).is_file():
+            (folder / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(source / name, folder / name, follow_symlinks=False)
+    identity = ["-c", "user.name=build_anywhere", "-c", "user.email=build_anywhere@tests.invalid"]
+    must(["git", "init", "-q", str(folder)], log)
+    must(["git", "-C", str(folder), "add", "-A"], log)
+    must(["git", "-C", str(folder), *identity, "commit", "-q", "-m", "checkout"], log)
+
+
+def fill_cache(debian_cache, cache):
+    """The build's downloaded packages in the row's own cache: linked where they can be, copied
+    where not; the row unpacks its own sysroots from them."""
+    (cache / "debs").mkdir(parents=True)
+    for deb in (debian_cache / "debs").glob("*.deb"):
+        try:
+            os.link(deb, cache / "debs" / deb.name)
+        except OSError:
+            shutil.copy2(deb, cache / "debs" / deb.name)
+
+
+def namespace_setup(row, scratch):
+    """The shell lines that set a row's mount namespace up, and unshare's options; none when the
+    row changes nothing of the machine."""
+    lines = ["set -e"]
+    for tool in HIDDEN_TOOLS.get(row.hide, ()):
+        path = shutil.which(tool, path="/usr/bin:/bin:/usr/sbin:/sbin")
+        if path:
+            lines.append(f"mount --bind /dev/null '{os.path.realpath(path)}'")
+    if row.dpkg_answers:
+        real = scratch / "dpkg.real"
+        shutil.copy2(os.path.realpath(shutil.which("dpkg")), real)
+        fake = scratch / "dpkg"
+        fake.write_text(f'#!/bin/sh\n[ "$1" = --print-architecture ] && {{ echo {row.dpkg_answers}; exit 0; }}\n'
+                        f'exec "{real}" "$@"\n', encoding="utf-8")
+        fake.chmod(0o755)
+        lines.append(f"mount --bind '{fake}' '{os.path.realpath(shutil.which('dpkg'))}'")
+    if row.sources:
+        parts = scratch / "sources.list.d"
+        parts.mkdir()
+        for part in SOURCES_PARTS.glob("*.sources"):
+            text = part.read_text(encoding="utf-8")
+            if row.sources == "stable":
+                text = text.replace(f"{codename()}-", "stable-").replace(f" {codename()}", " stable")
+            (parts / part.name).write_text(text, encoding="utf-8")
+        for part in SOURCES_PARTS.glob("*.list"):
+            shutil.copy2(part, parts / part.name)
+        if row.sources == "local":
+            repository = scratch / "local-repository"
+            (repository / "dists" / codename() / "main" / "binary-amd64").mkdir(parents=True)
+            (repository / "dists" / codename() / "main" / "binary-amd64" / "Packages").write_text("")
+            (parts / "local.list").write_text(f"deb [trusted=yes] file:{repository} {codename()} main\n",
+                                              encoding="utf-8")
+        lines.append(f"mount --bind '{parts}' {SOURCES_PARTS}")
+        if SOURCES_LIST.exists() and row.sources == "stable":
+            listed = scratch / "sources.list"
+            listed.write_text(SOURCES_LIST.read_text(encoding="utf-8").replace(f" {codename()}", " stable"))
+            lines.append(f"mount --bind '{listed}' {SOURCES_LIST}")
+    if len(lines) == 1 and not row.offline:
+        return None
+    setup = scratch / "namespace.sh"
+    setup.write_text("\n".join(lines + ['exec "$@"']) + "\n", encoding="utf-8")
+    return ["unshare", "-m"] + (["-n"] if row.offline else []) + ["bash", str(setup)]
+
+
+def codename():
+    for line in Path("/etc/os-release").read_text(encoding="utf-8").splitlines():
+        if line.startswith("VERSION_CODENAME="):
+            return line.split("=", 1)[1].strip('"')
+    return ""
+
+
+def needs_registry(row):
+    return row.preset == "release" and row.cache == "empty" and not row.offline and row.hide != "apt-get"
+
+
+def registry_missing(source):
+    """Why Debian's registry cannot be reached from here (as the release's fetcher finds it in the
+    machine's APT sources), None where it answers."""
+    sys.path.insert(0, str(source / "cmake"))
+    import fetch_debian_packages  # noqa: E402
+    try:
+        registries = fetch_debian_packages.machine_registries()
+    except SystemExit as failure:
+        return str(failure)
+    reason = "none of them is reached by http or https"
+    for uri, _ in registries:
+        address = urllib.parse.urlsplit(uri)
+        if address.scheme in ("http", "https"):
+            try:
+                socket.create_connection((address.hostname, address.port or (443 if address.scheme == "https" else 80)),
+                                         timeout=10).close()
+                return None
+            except OSError as error:
+                reason = f"{uri}: {error}"
+    return f"it fetches packages from Debian's registry, which cannot be reached ({reason})"
+
+
+def why_not(row, debian_cache, registry):
+    """Why the row cannot run on this machine; None where it can."""
+    changes_machine = row.hide or row.dpkg_answers or row.sources or row.offline
+    if changes_machine and os.geteuid() != 0:
+        return "it hides tools, changes the APT sources or cuts the network in namespaces of its own, which needs root"
+    if changes_machine and not shutil.which("unshare"):
+        return "unshare is not installed (Debian package util-linux)"
+    if needs_registry(row) and registry:
+        return registry
+    if row.cache == "filled" and not any((debian_cache / "debs").glob("*.deb")):
+        return f"it builds the release from a filled cache, and {debian_cache}/debs holds no package (a release build fills it)"
+    if row.dpkg_answers and not shutil.which("dpkg"):
+        return "it stands a dpkg of another machine in for this machine's, which has none"
+    if row.sources and not codename():
+        return "it rewrites APT sources that name this machine's Debian release, and /etc/os-release names none"
+    return None
+
+
+def case_tables(build, checkout, log):
+    """The end-to-end table on the row's programs, with the answers of the C library each is linked
+    against."""
+    cache = (build / "CMakeCache.txt").read_text(encoding="utf-8", errors="replace")
+    host_options = ["--musl"] if "TARVELIN_C_LIBRARY:INTERNAL=musl" in cache else []
+    table = checkout / "tests" / "end_to_end" / "run_cases.py"
+    must([sys.executable, table, build / "tarvelin", *host_options], log)
+    if (build / "tarvelin-static").exists():
+        must([sys.executable, table, build / "tarvelin-static", "--musl"], log)
+
+
+def existing_targets(build, targets, log):
+    """The wanted targets this build has: a machine whose toolchain this machine lacks has none."""
+    listed = must(["ninja", "-C", build, "-t", "targets", "all"], log)
+    names = {line.split(": ", 1)[0] for line in listed.splitlines()}
+    return [target for target in targets if target in names]
+
+
+def run_row(row, source, debian_cache):
+    scratch = Path(tempfile.mkdtemp(prefix=f"build_anywhere-{row.name}-"))
+    log = scratch / "log"
+    try:
+        place = scratch / ODD if row.odd_folders else scratch
+        checkout = place / "tarvelin"
+        checkout.mkdir(parents=True)
+        copy_checkout(source, checkout, log)
+        if row.pins:
+            pins = checkout / "cmake" / "debian_packages.txt"
+            text = pins.read_text(encoding="utf-8")
+            if row.pins[0] not in text:
+                raise RowFailed(f"{pins} has no line beginning {row.pins[0]!r} to change")
+            pins.write_text(text.replace(*row.pins), encoding="utf-8")
+        cache = (place / f"cache {ODD}") if row.odd_folders else scratch / "cache"
+        if row.cache == "filled":
+            fill_cache(debian_cache, cache)
+        wrapper = namespace_setup(row, scratch) or []
+        env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL="1")
+        env.pop("SOURCE_DATE_EPOCH", None)
+        if row.source_tarball:
+            checkout = source_release(checkout, scratch, log, env)
+        build = checkout / "build" / (f"folder {ODD}" if row.odd_folders else row.preset)
+        configure = [*wrapper, "cmake", "--preset", row.preset, "-B", build, f"-DTARVELIN_DEBIAN_CACHE={cache}"]
+        if row.damaged_sysroot:
+            must(configure, log, cwd=checkout, env=env)
+            damaged = cache / "sysroots" / "glibc-amd64" / "usr" / "lib" / "x86_64-linux-gnu" / "Scrt1.o"
+            with open(damaged, "r+b") as file:
+                file.truncate(100)
+            shutil.rmtree(build)
+        status, output = run(configure, log, cwd=checkout, env=env)
+        if row.fails_with:
+            # CMake wraps its messages' lines: the texts are looked for with the blanks run together.
+            words = " ".join(output.split())
+            absent = [text for text in row.fails_with if text not in words]
+            if status == 0 or absent:
+                raise RowFailed(f"the configure must fail naming {', '.join(row.fails_with)}; it "
+                                f"{'succeeded' if status == 0 else 'failed without naming ' + ', '.join(absent)}")
+            return None
+        if status != 0:
+            raise RowFailed(f"the configure failed (status {status})")
+        targets = existing_targets(build, row.targets, log)
+        must([*wrapper, "cmake", "--build", build, "--target", *targets], log, env=env)
+        case_tables(build, checkout, log)
+        if row.source_tarball:
+            # Packaged as a clone is, the time stamps the release's own.
+            must(["cpack", "-G", "External;TGZ"], log, cwd=build, env=env)
+            made = sorted(path.name for path in build.glob("*.ZIP")) + sorted(path.name for path in build.glob("*.tar.gz"))
+            if "TARVELIN.ZIP" not in made and "dos_build" in targets:
+                raise RowFailed(f"cpack made no TARVELIN.ZIP from the source release (it made {made})")
+        return None
+    except RowFailed as failure:
+        return f"{failure}; the row's log:\n{log.read_text(encoding='utf-8', errors='replace')}"
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def source_release(checkout, scratch, log, env):
+    """The source tarball of the checkout, made as the release makes it, unpacked outside any git
+    tree; its folder."""
+    packaging = scratch / "source package"
+    must(["cmake", "--preset", "default", "-B", packaging], log, cwd=checkout, env=env)
+    must(["cpack", "--config", packaging / "CPackSourceConfig.cmake", "-B", packaging], log, cwd=packaging, env=env)
+    tarballs = list(packaging.glob("tarvelin-*.tar.gz"))
+    if len(tarballs) != 1:
+        raise RowFailed(f"the source package made {len(tarballs)} tarballs")
+    unpacked = scratch / "unpacked"
+    unpacked.mkdir()
+    must(["tar", "-xzf", tarballs[0], "-C", unpacked], log)
+    (folder,) = unpacked.iterdir()
+    if (folder / ".git").exists():
+        raise RowFailed("the source tarball holds git's folder")
+    return folder
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("source", type=Path)
+    parser.add_argument("--debian-cache", type=Path, required=True)
+    parser.add_argument("--processors", type=int, required=True)
+    options = parser.parse_args()
+    workers = max(1, min(options.processors, len(os.sched_getaffinity(0))))
+    registry = registry_missing(options.source.resolve()) if any(map(needs_registry, ROWS)) else None
+    runnable, skipped = [], []
+    for row in ROWS:
+        reason = why_not(row, options.debian_cache, registry)
+        (skipped if reason else runnable).append((row, reason))
+    for row, reason in skipped:
+        print(f"SKIP {row.name}: {reason}")
+    if not runnable:
+        return support.skip("no row can run here")
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        futures = {pool.submit(run_row, row, options.source.resolve(), options.debian_cache.resolve()): row
+                   for row, _ in runnable}
+        for future in concurrent.futures.as_completed(futures):
+            row = futures[future]
+            problem = future.result()
+            print(f"{'FAIL' if problem else 'PASS'} {row.name}" + (f": {problem}" if problem else ""), flush=True)
+            failed += bool(problem)
+    print(f"{len(runnable) - failed} passed, {failed} failed, {len(skipped)} skipped")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
