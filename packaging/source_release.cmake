@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # tarvelin_source_release(<source folder> <files variable> <time variable>): the files of the
 # sources and the time of their commit (seconds since 1970). In a clone, git tells both: the files
 # it tracks and the last commit's time. A source release (the source tarball) has no git; it holds

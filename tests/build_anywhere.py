@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Builds the project from a fresh copy of the checkout the ways users and distributions do, one
 row of the table below each: offline, without dpkg or apt-get, with a dpkg of another machine,
 from other APT sources, in folders with a blank and a non-ASCII letter, with a damaged sysroot,
