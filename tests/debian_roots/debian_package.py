@@ -32,7 +32,7 @@ import roots  # noqa: E402
 PROGRAM = "usr/bin/tarvelin"
 # What apt and dpkg keep of every package they handled, which piuparts passes over as well.
 PACKAGE_MANAGERS_RECORDS = ("/var/lib/dpkg/", "/var/lib/apt/", "/var/cache/apt/", "/var/cache/debconf/",
-                            "/var/log/")
+                            "/var/log/apt/", "/var/log/dpkg.log")
 INSTALLED_AT = "/tmp"  # where the package is put in the root for apt
 KINDS = {stat.S_IFREG: "file", stat.S_IFDIR: "folder", stat.S_IFLNK: "link"}
 
@@ -119,16 +119,18 @@ def main():
     parser.add_argument("--emulator", help="qemu-user for the package's machine, when it is not this one")
     options = parser.parse_args()
     roots.require({"dpkg-deb": "dpkg", options.emulator: "qemu-user"} if options.emulator else {})
-    with tempfile.TemporaryDirectory() as scratch:
-        package = roots.debian_package(options.cpack, options.build, Path(scratch))
-        print(f"{package.name} on Debian's {options.suite}")
-        if options.emulator:
-            # Nothing runs in the root, so it needs no more than the C library's packages.
-            kept = roots.kept_root(options.cache, f"run-{options.suite}-{options.architecture}", options.suite,
-                                   options.architecture, "extract", ("libc6", "libc-bin"))
-            return emulated(package, kept, options.emulator)
+    if options.emulator:
+        # Nothing runs in the root but the program, so it needs no more than the C library's packages.
+        kept = roots.kept_root(options.cache, f"run-{options.suite}-{options.architecture}", options.suite,
+                               options.architecture, "extract", ("libc6", "libc-bin"))
+    else:
         kept = roots.kept_root(options.cache, f"install-{options.suite}-{options.architecture}", options.suite,
                                options.architecture, "minbase", ())
+    with tempfile.TemporaryDirectory() as scratch:
+        package = roots.debian_package(options.cpack, options.build.resolve(), Path(scratch))
+        print(f"{package.name} on Debian's {options.suite}")
+        if options.emulator:
+            return emulated(package, kept, options.emulator)
         with roots.changeable(kept) as root:
             return installed(package, root)
 
