@@ -37,6 +37,34 @@ INSTALLED_AT = "/tmp"  # where the package is put in the root for apt
 KINDS = {stat.S_IFREG: "file", stat.S_IFDIR: "folder", stat.S_IFLNK: "link"}
 
 
+def debian_package(cpack, build, scratch):
+    """The Debian package of the build folder, made by cpack into scratch."""
+    made = subprocess.run([cpack, "-G", "DEB", "--config", str(build / "CPackConfig.cmake"), "-B", str(scratch)],
+                          cwd=scratch, capture_output=True, text=True)
+    if made.returncode != 0:
+        raise roots.Failure(f"cpack could not make the Debian package of {build}:\n"
+                            f"{roots.tail(made.stdout + made.stderr)}")
+    packages = list(Path(scratch).glob("*.deb"))
+    if len(packages) != 1:
+        raise roots.Failure(f"cpack made {len(packages)} Debian packages of {build}, not one")
+    return packages[0]
+
+
+def files_of(root):
+    """Every path in root's own file system (none under /proc), with its type and, for a link, its
+    target."""
+    device = root.stat().st_dev
+    files = {}
+    for folder, subfolders, names in os.walk(root):
+        subfolders[:] = [name for name in subfolders if (Path(folder) / name).lstat().st_dev == device]
+        for name in subfolders + names:
+            path = Path(folder) / name
+            kind = stat.S_IFMT(path.lstat().st_mode)
+            target = os.readlink(path) if stat.S_ISLNK(kind) else None
+            files["/" + str(path.relative_to(root))] = (kind, target)
+    return files
+
+
 def outside_records(files):
     return {path: what for path, what in files.items() if not path.startswith(PACKAGE_MANAGERS_RECORDS)}
 
@@ -63,19 +91,19 @@ def apt(root, *words):
 
 def installed(package, root):
     """Installs, runs and purges the package in root; returns the test's status."""
-    before = roots.files_of(root)
+    before = files_of(root)
     put = root / INSTALLED_AT.lstrip("/") / package.name
     shutil.copyfile(package, put)
     put.chmod(0o644)  # apt reads it as its own unprivileged user
     apt(root, "install", f"{INSTALLED_AT}/{package.name}")
     put.unlink()
-    installed_files = roots.files_of(root)
+    installed_files = files_of(root)
     if f"/{PROGRAM}" not in installed_files:
         raise roots.Failure(f"apt installed the package, and /{PROGRAM} is not there")
     print(f"installed: {len(outside_records(installed_files).keys() - outside_records(before).keys())} new paths")
     status = roots.case_table(f"/{PROGRAM}", f"--root={root}")
     apt(root, "purge", "tarvelin")
-    problems = left_behind(before, roots.files_of(root))
+    problems = left_behind(before, files_of(root))
     for problem in problems:
         print(f"FAIL {problem}")
     if not problems:
@@ -127,7 +155,7 @@ def main():
         kept = roots.kept_root(options.cache, f"install-{options.suite}-{options.architecture}", options.suite,
                                options.architecture, "minbase", ())
     with tempfile.TemporaryDirectory() as scratch:
-        package = roots.debian_package(options.cpack, options.build.resolve(), Path(scratch))
+        package = debian_package(options.cpack, options.build.resolve(), Path(scratch))
         print(f"{package.name} on Debian's {options.suite}")
         if options.emulator:
             return emulated(package, kept, options.emulator)

@@ -85,7 +85,8 @@ def build_in(root, jobs):
     build = f"{SOURCE}/build"
     steps = [
         ("configure", ["cmake", "-S", SOURCE, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=None",
-                       "-DCMAKE_INSTALL_PREFIX=/usr", "-DTARVELIN_WERROR=ON", "-DFETCHCONTENT_FULLY_DISCONNECTED=ON"], {}),
+                       "-DCMAKE_INSTALL_PREFIX=/usr", "-DTARVELIN_WERROR=ON",
+                       "-DFETCHCONTENT_FULLY_DISCONNECTED=ON"], {}),
         ("build", ["cmake", "--build", build, "--parallel", str(jobs)], {}),
         ("installation", ["cmake", "--install", build], {"DESTDIR": STAGING}),
     ]

@@ -17,7 +17,6 @@ import json
 import os
 import re
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
@@ -146,6 +145,10 @@ def registry_serving(suite, architecture):
                + ("; ".join(answers) or "the sources name none"))
 
 
+# The locks of the roots this process uses, open until it ends.
+held_roots = []
+
+
 def kept_root(cache, name, suite, architecture, variant, packages):
     """The root mmdebstrap makes of these settings: the kept one, else one made now and kept in
     cache. The root is held (a shared lock) until the test's process ends, so that a run of other
@@ -166,12 +169,9 @@ def kept_root(cache, name, suite, architecture, variant, packages):
     else:
         make_root(root, suite, architecture, settings, read_by_emulator)
     fcntl.flock(lock, fcntl.LOCK_SH)
-    kept_roots.append(lock)
+    held_roots.append(lock)
     remove_unused(cache, name, root)
     return root
-
-
-kept_roots = []
 
 
 def make_root(root, suite, architecture, settings, read_by_emulator):
@@ -260,30 +260,3 @@ def case_table(program, *options):
     status, having shown its report."""
     print(f"the case table against {program} {' '.join(options)}", flush=True)
     return subprocess.run([sys.executable, str(CASE_TABLE), str(program), *options]).returncode
-
-
-def debian_package(cpack, build, scratch):
-    """The Debian package of the build folder, made by cpack into scratch."""
-    made = subprocess.run([cpack, "-G", "DEB", "--config", str(build / "CPackConfig.cmake"), "-B", str(scratch)],
-                          cwd=scratch, capture_output=True, text=True)
-    if made.returncode != 0:
-        raise Failure(f"cpack could not make the Debian package of {build}:\n{tail(made.stdout + made.stderr)}")
-    packages = list(Path(scratch).glob("*.deb"))
-    if len(packages) != 1:
-        raise Failure(f"cpack made {len(packages)} Debian packages of {build}, not one")
-    return packages[0]
-
-
-def files_of(root):
-    """Every path in root's own file system (none under /proc), with its type and, for a link, its
-    target."""
-    device = root.stat().st_dev
-    files = {}
-    for folder, subfolders, names in os.walk(root):
-        subfolders[:] = [name for name in subfolders if (Path(folder) / name).lstat().st_dev == device]
-        for name in subfolders + names:
-            path = Path(folder) / name
-            kind = stat.S_IFMT(path.lstat().st_mode)
-            target = os.readlink(path) if stat.S_ISLNK(kind) else None
-            files["/" + str(path.relative_to(root))] = (kind, target)
-    return files
