@@ -11,8 +11,8 @@ Another machine's package (--emulator): the program it holds passes the case tab
 qemu-user with a root of the release for that architecture as the machine's own (qemu -L ROOT):
 its loader, C library and locales, unpacked from the release's packages.
 
-Usage: debian_package.py BUILD_DIR CPACK --suite SUITE --architecture ARCHITECTURE --cache FOLDER
-                         [--emulator QEMU]
+Usage: debian_package.py BUILD_DIR CPACK --suite SUITE --cache FOLDER
+                         [--architecture ARCHITECTURE --emulator QEMU]
 """
 
 import argparse
@@ -142,18 +142,19 @@ def main():
     parser.add_argument("build", type=Path)
     parser.add_argument("cpack")
     parser.add_argument("--suite", required=True, help="the Debian release, by its code name")
-    parser.add_argument("--architecture", required=True, help="the package's Debian architecture")
+    parser.add_argument("--architecture", help="the package's Debian architecture, when it is not this machine's")
     parser.add_argument("--cache", type=Path, required=True, help="where the Debian roots are kept")
     parser.add_argument("--emulator", help="qemu-user for the package's machine, when it is not this one")
     options = parser.parse_args()
     roots.require({"dpkg-deb": "dpkg", options.emulator: "qemu-user"} if options.emulator else {})
+    architecture = options.architecture or roots.native_architecture()
     if options.emulator:
         # Nothing runs in the root but the program, so it needs no more than the C library's packages.
-        kept = roots.kept_root(options.cache, f"run-{options.suite}-{options.architecture}", options.suite,
-                               options.architecture, "extract", ("libc6", "libc-bin"))
+        kept = roots.kept_root(options.cache, f"run-{options.suite}-{architecture}", options.suite,
+                               architecture, "extract", ("libc6", "libc-bin"))
     else:
-        kept = roots.kept_root(options.cache, f"install-{options.suite}-{options.architecture}", options.suite,
-                               options.architecture, "minbase", ())
+        kept = roots.kept_root(options.cache, f"install-{options.suite}-{architecture}", options.suite,
+                               architecture, "minbase", ())
     with tempfile.TemporaryDirectory() as scratch:
         package = debian_package(options.cpack, options.build.resolve(), Path(scratch))
         print(f"{package.name} on Debian's {options.suite}")

@@ -23,7 +23,7 @@ set(package_tests)
 foreach(release 11 13)
   tarvelin_runner_test(NAME package_on_debian${release}
     COMMAND ${package_test} ${CMAKE_BINARY_DIR} ${CMAKE_CPACK_COMMAND} --suite ${debian_${release}}
-      --architecture ${TARVELIN_DEBIAN_ARCHITECTURE} --cache ${TARVELIN_ROOT_CACHE})
+      --cache ${TARVELIN_ROOT_CACHE})
   list(APPEND package_tests package_on_debian${release})
 endforeach()
 
