@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """A build's Debian package on a real Debian release, made by cpack from the build folder.
 
 This machine's package as the release's users take it: apt installs it into a fresh root of the

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """The build as a distribution makes it, in a real Debian 13 root with that release's compiler,
 CMake and C library, cut off from the network: no preset, `-DCMAKE_BUILD_TYPE=None` with the
 flags dpkg-buildflags gives with every hardening feature on, warnings as errors, then

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 # The tests on real Debian roots (roots.py says how they are made and kept): the build as a
 # distribution makes it, in a Debian 13 root; this machine's Debian package installed, run and
 # purged on Debian 11 and 13; each other machine's package run under qemu-user on a root of its

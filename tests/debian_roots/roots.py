@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
 """Real Debian roots for the tests that build or install the program as a distribution's users
 do: what those tests share.
 

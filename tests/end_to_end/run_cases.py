@@ -29,82 +29,67 @@ def environment_of(case):
     return dict(ours, **dict(case.locale))
 
 
-def in_root(root, then=None):
-    """What the child does before it starts the program: enters root, a machine's root folder in
-    which the program's path is read (as root alone may), when one is given; then the case's own
-    step, if any."""
-    if root is None:
-        return then
-
-    def enter():
-        os.chroot(root)
-        os.chdir("/")
-        if then:
-            then()
-    return enter
-
-
-def run_posix(program, case, emulator=(), root=None):
+def run_posix(program, case, emulator=()):
     """Returns (standard output, exit status, standard error) of one run, started through the
-    emulator when one is given, inside root when one is given."""
+    emulator when one is given."""
     argv = [*emulator, program, *case.args]
     environment = environment_of(case)
     with tempfile.TemporaryDirectory() as scratch:
         if case.output == "pipe":
-            limit = None
+            limit = {}
             if case.data_limit:
-                limit = lambda: resource.setrlimit(resource.RLIMIT_DATA, (case.data_limit,) * 2)  # noqa: E731
+                limit["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_DATA, (case.data_limit,) * 2)
             done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=60, env=environment,
-                                  preexec_fn=in_root(root, limit))
+                                  **limit)
             return done.stdout, done.returncode, done.stderr
         if case.output == "head":
             process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                       env=environment, preexec_fn=in_root(root))
+                                       env=environment)
             first = b"".join(process.stdout.readline() for _ in range(3))
             process.stdout.close()
             error = process.stderr.read()
             return first, process.wait(timeout=60), error
         if case.output in ("interrupted", "epipe"):
-            return run_behind_small_pipe(argv, case.output, environment, root)
+            return run_behind_small_pipe(argv, case.output, environment)
         if case.output == "reportgone":
             read_end, write_end = os.pipe()
             os.close(read_end)
             with open(os.devnull, "wb") as stdout:
                 done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=write_end, timeout=60,
-                                      env=environment, preexec_fn=in_root(root))
+                                      env=environment)
             os.close(write_end)
             return b"", done.returncode, b""
         target = Path(scratch) / "out"
         target.write_bytes(b"")
-        step = None
+        options = {}
         if case.output == "file":
             stdout = open(target, "wb")
         elif case.output == "filelimit":
             stdout = open(target, "wb")
-            step = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT,) * 2)  # noqa: E731
+            options["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT,) * 2)
         elif case.output == "devfull":
             stdout = open("/dev/full", "wb")
         elif case.output == "readonly":
             stdout = open(target, "rb")
         elif case.output == "closed":
             stdout = open(os.devnull, "wb")
-            step = lambda: os.close(1)  # noqa: E731
+            options["preexec_fn"] = lambda: os.close(1)
         else:
             raise ValueError(f"unknown output {case.output!r}")
         with stdout:
             done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, timeout=60,
-                                  env=environment, preexec_fn=in_root(root, step))
+                                  env=environment, **options)
         return target.read_bytes(), done.returncode, done.stderr
 
 
-def run_behind_small_pipe(argv, how, environment, root):
+def run_behind_small_pipe(argv, how, environment):
     """Holds the run up behind a small pipe, then either interrupts it from the keyboard and
     reads everything ("interrupted"), or reads three lines and leaves with SIGPIPE ignored, as
     after `trap '' PIPE` ("epipe")."""
     read_end, write_end = os.pipe()
     fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, SMALL_PIPE)
     process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.PIPE,
-                               restore_signals=how != "epipe", env=environment, preexec_fn=in_root(root))
+                               restore_signals=how != "epipe", env=environment)
     os.close(write_end)
     with os.fdopen(read_end, "rb") as reader:
         first = reader.read(SMALL_PIPE // 2)
@@ -130,8 +115,9 @@ def main():
                         help="one word of the command that runs the program of another machine, such as "
                              "--emulator=qemu-aarch64 --emulator=-L --emulator=/usr/aarch64-linux-gnu; the cases "
                              "that limit memory are left out, as the limit would bind the emulator, not the program")
-    parser.add_argument("--root", help="a machine's root folder (a real distribution's) that each run enters "
-                                       "before it starts the program, whose path is read there; as root alone")
+    parser.add_argument("--root", help="a machine's root folder (a real distribution's) in which each run starts "
+                                       "the program, whose path is read there (chroot, as root alone may); the "
+                                       "memory cases stay, as the limit binds chroot and then the program it becomes")
     parser.add_argument("--musl", action="store_true",
                         help="the program is linked against musl: the cases that give another right answer "
                              "there (its locale rule, its memory use) expect that answer")
@@ -147,8 +133,8 @@ def main():
             "no memory limit in this build"
         for c in limited:
             print(f"skip {c.name} ({why})")
-    results = [(case.name, support.check(case, *run_posix(options.program, case, options.emulator, options.root)))
-               for case in selected]
+    start = [*options.emulator, *(["chroot", options.root] if options.root else [])]
+    results = [(case.name, support.check(case, *run_posix(options.program, case, start))) for case in selected]
     return support.finish("end-to-end", results)
 
 
