@@ -164,6 +164,10 @@ def kept_root(cache, name, suite, architecture, variant, packages):
     if packages:
         settings.append(f"--include={','.join(sorted(packages))}")
     key = hashlib.sha256(json.dumps([suite, *settings]).encode()).hexdigest()[:16]
+    if ":" in str(cache.resolve()):
+        # mmdebstrap hands the root's path to apt, which takes a colon for a list separator.
+        raise Failure(f"the roots cannot be made in {cache}, as mmdebstrap cannot make one in a folder whose path "
+                      f"holds a colon: set TARVELIN_ROOT_CACHE to another folder")
     cache.mkdir(parents=True, exist_ok=True)
     root = cache / f"{name}-{key}"
     lock = open(cache / f"{root.name}.lock", "w")  # held until the process ends
