@@ -7,7 +7,7 @@
 # purged on Debian 11 and 13; each other machine's package run under qemu-user on a root of its
 # architecture. They need root and, for a root not kept yet, the registry; without either they
 # are skipped. No two of them share a root, and each holds its own with a lock of its own, so
-# they run at once.
+# they run at once; each keeps one processor busy but the build, which keeps its compilers'.
 set(TARVELIN_ROOT_CACHE /var/cache/tarvelin/debian-roots CACHE PATH
   "Where the tests keep the Debian roots they make, for later runs and other clones")
 set(debian_roots ${CMAKE_CURRENT_LIST_DIR})
@@ -23,12 +23,10 @@ tarvelin_runner_test(NAME distribution_build_debian13
 set_tests_properties(distribution_build_debian13 PROPERTIES PROCESSORS ${distribution_build_jobs})
 
 set(package_test ${Python3_EXECUTABLE} ${debian_roots}/debian_package.py)
-set(package_tests)
 foreach(release 11 13)
   tarvelin_runner_test(NAME package_on_debian${release}
     COMMAND ${package_test} ${CMAKE_BINARY_DIR} ${CMAKE_CPACK_COMMAND} --suite ${debian_${release}}
       --cache ${TARVELIN_ROOT_CACHE})
-  list(APPEND package_tests package_on_debian${release})
 endforeach()
 
 # The oldest release whose root each other architecture has: Debian 11, but for riscv64, which
@@ -53,6 +51,4 @@ foreach(machine IN LISTS linux_machines)
   tarvelin_runner_test(NAME ${name}
     COMMAND ${package_test} ${machine_folder} ${CMAKE_CPACK_COMMAND} --suite ${debian_${release}}
       --architecture ${machine_debian_architecture} --emulator ${emulator} --cache ${TARVELIN_ROOT_CACHE})
-  list(APPEND package_tests ${name})
 endforeach()
-set_tests_properties(${package_tests} PROPERTIES PROCESSORS 1)
