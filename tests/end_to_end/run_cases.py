@@ -122,6 +122,9 @@ def main():
                         help="one word of the command that runs the program of another machine, such as "
                              "--emulator=qemu-aarch64 --emulator=-L --emulator=/usr/aarch64-linux-gnu; the cases "
                              "that limit memory are left out, as the limit would bind the emulator, not the program")
+    parser.add_argument("--root", help="a machine's root folder (a real distribution's) in which each run starts "
+                                       "the program, whose path is read there (chroot, as root alone may); the "
+                                       "memory cases stay, as the limit binds chroot and then the program it becomes")
     parser.add_argument("--musl", action="store_true",
                         help="the program is linked against musl: the cases that give another right answer "
                              "there (its locale rule, its memory use) expect that answer")
@@ -137,8 +140,8 @@ def main():
             "no memory limit in this build"
         for c in limited:
             print(f"skip {c.name} ({why})")
-    results = [(case.name, support.check(case, *run_posix(options.program, case, options.emulator)))
-               for case in selected]
+    start = [*options.emulator, *(["chroot", options.root] if options.root else [])]
+    results = [(case.name, support.check(case, *run_posix(options.program, case, start))) for case in selected]
     return support.finish("end-to-end", results)
 
 

@@ -1,0 +1,53 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
+# The tests on real Debian roots (roots.py says how they are made and kept): the build as a
+# distribution makes it, in a Debian 13 root; this machine's Debian package installed, run and
+# purged on Debian 11 and 13; each other machine's package run under qemu-user on a root of its
+# architecture. They need root and, for a root not kept yet, the registry; without either they
+# are skipped. No two of them share a root, and each holds its own with a lock of its own, so
+# they run at once; each keeps one processor busy but the build, which keeps its compilers'.
+set(TARVELIN_ROOT_CACHE /var/cache/tarvelin/debian-roots CACHE PATH
+  "Where the tests keep the Debian roots they make, for later runs and other clones")
+set(debian_roots ${CMAKE_CURRENT_LIST_DIR})
+set(debian_11 bullseye)
+set(debian_12 bookworm)
+set(debian_13 trixie)
+
+# The compilers the build runs at once.
+set(distribution_build_jobs 2)
+tarvelin_runner_test(NAME distribution_build_debian13 PROCESSORS ${distribution_build_jobs}
+  COMMAND ${Python3_EXECUTABLE} ${debian_roots}/distribution_build.py ${CMAKE_SOURCE_DIR}
+    --cache ${TARVELIN_ROOT_CACHE} --jobs ${distribution_build_jobs})
+
+set(package_test ${Python3_EXECUTABLE} ${debian_roots}/debian_package.py)
+foreach(release 11 13)
+  tarvelin_runner_test(NAME package_on_debian${release}
+    COMMAND ${package_test} ${CMAKE_BINARY_DIR} ${CMAKE_CPACK_COMMAND} --suite ${debian_${release}}
+      --cache ${TARVELIN_ROOT_CACHE})
+endforeach()
+
+# The oldest release whose root each other architecture has: Debian 11, but for riscv64, which
+# Debian 13 is the first to have, and for the architectures that Debian 11's long-term support
+# left out, which the main archive no longer serves for it.
+set(release_of_riscv64 13)
+foreach(architecture armel mips64el mipsel ppc64el s390x)
+  set(release_of_${architecture} 12)
+endforeach()
+tarvelin_machines(linux_machines KIND linux)
+foreach(machine IN LISTS linux_machines)
+  tarvelin_machine(${machine} machine)
+  if(NOT machine_debian_architecture)
+    continue()
+  endif()
+  set(release 11)
+  if(release_of_${machine_debian_architecture})
+    set(release ${release_of_${machine_debian_architecture}})
+  endif()
+  list(GET machine_emulator 0 emulator)
+  string(REPLACE "-" "_" name ${machine}_package_on_debian${release})
+  tarvelin_runner_test(NAME ${name}
+    COMMAND ${package_test} ${machine_folder} ${CMAKE_CPACK_COMMAND} --suite ${debian_${release}}
+      --architecture ${machine_debian_architecture} --emulator ${emulator} --cache ${TARVELIN_ROOT_CACHE})
+endforeach()
