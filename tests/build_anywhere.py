@@ -349,7 +349,11 @@ def main():
                    for row, _ in runnable}
         for future in concurrent.futures.as_completed(futures):
             row = futures[future]
-            problem = future.result()
+            try:
+                problem = future.result()
+            except OSError as error:
+                # Whatever stops a row unforeseen fails that row alone, saying what it was.
+                problem = f"the row stopped: {error}"
             print(f"{'FAIL' if problem else 'PASS'} {row.name}" + (f": {problem}" if problem else ""), flush=True)
             failed += bool(problem)
     print(f"{len(runnable) - failed} passed, {failed} failed, {len(skipped)} skipped")

@@ -5,26 +5,37 @@
 # SPDX-License-Identifier: MIT
 
 # Runs each fuzz target for a bounded time from its committed seeds (copied, so the repository is
-# left as it is) and prints what it did. Fails on the first crash; the crashing input is kept in
-# the folder named in the output. Usage: run_fuzzers.sh BUILD_DIR SECONDS_PER_TARGET
+# left as it is) and prints what it did. The targets run at once, as each is bounded by time, not
+# by the processors it gets. Fails when one crashed; the crashing input is kept in the folder named
+# in the output. Usage: run_fuzzers.sh BUILD_DIR SECONDS_PER_TARGET
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 seconds=${2:-60}
+targets=(numeric_value decimal_text run)
 work=$(mktemp -d)
-status=0
-failed=0
-for name in numeric_value decimal_text run; do
-  target=$build/tests/fuzz/fuzz_$name
+
+fuzz() {
+  local name=$1
+  local options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/$name-")
   mkdir -p "$work/$name"
   cp "$here/corpus/$name"/* "$work/$name/"
-  options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/$name-")
   [ -f "$here/$name.dict" ] && options+=(-dict="$here/$name.dict")
   [ "$name" = run ] && options+=(-max_len=33000)
-  if ! "$target" "${options[@]}" "$work/$name" >"$work/$name.log" 2>&1; then
+  "$build/tests/fuzz/fuzz_$name" "${options[@]}" "$work/$name" >"$work/$name.log" 2>&1
+}
+
+pids=()
+for name in "${targets[@]}"; do
+  fuzz "$name" &
+  pids+=($!)
+done
+failed=0
+for index in "${!targets[@]}"; do
+  name=${targets[$index]}
+  if ! wait "${pids[$index]}"; then
     echo "fuzz_$name: FAILED; input and log in $work"
     tail -30 "$work/$name.log"
-    status=1
     failed=$((failed + 1))
     continue
   fi
@@ -33,6 +44,6 @@ for name in numeric_value decimal_text run; do
   corpus=$(ls "$work/$name" | wc -l)
   echo "fuzz_$name: $runs executions in ${seconds}s, $coverage edges, corpus of $corpus inputs, no crash"
 done
-echo "fuzz: $((3 - failed)) passed, $failed failed"
-[ "$status" -eq 0 ] && rm -rf "$work"
-exit "$status"
+echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ] && rm -rf "$work"
+exit $((failed > 0))
