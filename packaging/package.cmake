@@ -6,10 +6,10 @@
 # the source tarball (`cpack --config CPackSourceConfig.cmake`). Two runs of the same commit give
 # the same bytes: see package_settings.cmake, archive_steps.cmake and sorted_archive.cmake. A
 # build for another Linux machine makes the packages its toolchain file names an architecture
-# for: a Debian package for arm64, armhf and i386, an RPM for aarch64 alone, as the RPM
-# distributions no longer ship for 32-bit machines; this machine's own packages are made where its
-# packaging tools are there. Every package is made under the name tarvelin_offered_files() gives
-# it (cmake/cross_builds.cmake).
+# for (TARVELIN_DEBIAN_ARCHITECTURE, TARVELIN_RPM_ARCHITECTURE): a Debian package for each, an RPM
+# for the 64-bit machines the RPM distributions still ship for; this machine's own packages are
+# made where its packaging tools are there. Every package is made under the name
+# tarvelin_offered_files() gives it (cmake/cross_builds.cmake).
 tarvelin_this_machine(package)
 set(CPACK_GENERATOR)
 if(package_deb)
