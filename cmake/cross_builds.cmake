@@ -6,8 +6,10 @@
 # call of tarvelin_cross_build() in the top CMakeLists.txt, which makes a CMake build of its own
 # over this same source folder, nested in this build folder. The nested build compiles with its
 # toolchain alone, and its own compiler-made dependencies decide what it rebuilds: this build
-# configures it once, as a step of its own build, so that every machine's configure runs beside
-# the others', and then runs it on every build and leaves the rest to it.
+# configures it as a step of its own build, so that every machine's configure runs beside the
+# others', again only when its toolchain or what it is passed changes, and then runs it on every
+# build and leaves the rest to it. The nested build is told its machine (TARVELIN_MACHINE), and
+# takes this build's variables only as tarvelin_nested_arguments() passes them.
 #
 # Each machine is recorded once, under its toolchain's name, and read back with
 # tarvelin_machines() and tarvelin_machine(): its folder (its name, in this build folder), its
@@ -53,29 +55,53 @@ function(tarvelin_cross_build machine)
   else()
     set(output_directory ${folder})
   endif()
-  # A Linux machine's programs are built as this build's are; the others are built for size by
-  # their toolchain, whatever the build type.
-  set(build_type)
-  if(machine_platform STREQUAL "posix")
-    set(build_type -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE})
-  endif()
+  tarvelin_nested_arguments(passed ${machine_platform})
+  # A fresh configure whenever the toolchain or what is passed on changes: a toolchain's flags
+  # and facts reach a build's cache at its first configure only, and a variable no longer passed
+  # would stay in it.
+  file(GLOB shared_toolchain ${TARVELIN_TOOLCHAINS}/shared/*.cmake)
   ExternalProject_Add(${machine}_build
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${folder}
     PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/cross/${machine}
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${folder} -G ${CMAKE_GENERATOR}
-      -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${build_type}
-      -DTARVELIN_OUTPUT_DIR=${output_directory} -DTARVELIN_TESTS=${TARVELIN_TESTS}
-      -DTARVELIN_WERROR=${TARVELIN_WERROR} -DPython3_EXECUTABLE=${Python3_EXECUTABLE}
-      -DTARVELIN_DEBIAN_CACHE=${TARVELIN_DEBIAN_CACHE} -DTARVELIN_PINNED_SYSROOTS=${TARVELIN_PINNED_SYSROOTS}
+      -DTARVELIN_MACHINE=${machine}
+      --fresh -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DTARVELIN_OUTPUT_DIR=${output_directory} ${passed}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${folder}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
+  ExternalProject_Add_StepDependencies(${machine}_build configure ${toolchain} ${shared_toolchain})
   set(machine_output ${output_directory})
   set_property(GLOBAL APPEND PROPERTY TARVELIN_MACHINES ${machine})
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
     set_property(GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact} "${machine_${fact}}")
   endforeach()
+endfunction()
+
+# What every nested build shares with this one: the project's switches and its Python, and for a
+# Linux machine, whose programs are built as this build's are, the build type (the others are
+# built for size by their toolchain, whatever the build type). This build's own choices stay its
+# own: where its programs land, the sanitizers and the fuzzers.
+set(TARVELIN_NESTED_SHARED TARVELIN_TESTS TARVELIN_WERROR TARVELIN_DEBIAN_CACHE TARVELIN_PINNED_SYSROOTS
+  Python3_EXECUTABLE)
+set(TARVELIN_NESTED_SHARED_posix CMAKE_BUILD_TYPE)
+
+# tarvelin_nested_arguments(<variable> <platform>): the -D arguments of a nested build of the
+# platform: the shared list above, then each cache variable TARVELIN_NESTED_<NAME> of this build
+# as <NAME>, for what one build folder wants its nested builds to have
+# (-DTARVELIN_NESTED_CMAKE_VERBOSE_MAKEFILE=ON, say).
+function(tarvelin_nested_arguments variable platform)
+  set(arguments)
+  foreach(name IN LISTS TARVELIN_NESTED_SHARED TARVELIN_NESTED_SHARED_${platform})
+    list(APPEND arguments -D${name}=${${name}})
+  endforeach()
+  get_cmake_property(cache_variables CACHE_VARIABLES)
+  foreach(name IN LISTS cache_variables)
+    if(name MATCHES "^TARVELIN_NESTED_(.+)$")
+      list(APPEND arguments -D${CMAKE_MATCH_1}=$CACHE{${name}})
+    endif()
+  endforeach()
+  set(${variable} ${arguments} PARENT_SCOPE)
 endfunction()
 
 # tarvelin_machines(<variable> [KIND <kind>]): the machines this build makes programs for, of the
@@ -113,7 +139,7 @@ endfunction()
 # names include the source tarball's, which every build's CPack can make (the release takes the
 # host build's).
 function(tarvelin_this_machine prefix)
-  if(CMAKE_CROSSCOMPILING)
+  if(TARVELIN_MACHINE)
     set(${prefix}_kind ${TARVELIN_KIND})
     set(${prefix}_debian_architecture ${TARVELIN_DEBIAN_ARCHITECTURE})
     set(${prefix}_rpm_architecture ${TARVELIN_RPM_ARCHITECTURE})

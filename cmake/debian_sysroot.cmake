@@ -53,7 +53,7 @@ find_path(TARVELIN_LIBCXX_HEADERS __config_site PATHS /usr/include/c++/v1 NO_DEF
 
 # This machine's C library: glibc says so in its headers; musl has no such mark, and shows by its
 # dynamic loader.
-if(NOT CMAKE_CROSSCOMPILING AND NOT DEFINED TARVELIN_C_LIBRARY)
+if(NOT TARVELIN_MACHINE AND NOT DEFINED TARVELIN_C_LIBRARY)
   include(CheckCXXSourceCompiles)
   check_cxx_source_compiles("#include <cstdio>\n#ifndef __GLIBC__\n#error\n#endif\nint main() {}" TARVELIN_GLIBC)
   file(GLOB musl_loader /lib/ld-musl-*.so.1)
@@ -64,12 +64,12 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT DEFINED TARVELIN_C_LIBRARY)
   else()
     set(TARVELIN_C_LIBRARY unknown CACHE INTERNAL "")
   endif()
-elseif(CMAKE_CROSSCOMPILING)
+elseif(TARVELIN_MACHINE)
   set(TARVELIN_C_LIBRARY glibc)
 endif()
 
 # The release's machine, as dpkg names it; another machine is told so, before anything is fetched.
-if(TARVELIN_PINNED_SYSROOTS AND NOT CMAKE_CROSSCOMPILING)
+if(TARVELIN_PINNED_SYSROOTS AND NOT TARVELIN_MACHINE)
   find_program(TARVELIN_DPKG dpkg)
   if(NOT TARVELIN_DPKG)
     message(FATAL_ERROR "The release build (TARVELIN_PINNED_SYSROOTS) is made on a Debian "
@@ -143,7 +143,7 @@ endfunction()
 # triple with musl for gnu), or this system's own C library where that is musl.
 function(tarvelin_static_missing variable musl_triple)
   set(missing)
-  if(TARVELIN_C_LIBRARY STREQUAL "musl" AND NOT CMAKE_CROSSCOMPILING AND musl_triple STREQUAL TARVELIN_MUSL_TRIPLE)
+  if(TARVELIN_C_LIBRARY STREQUAL "musl" AND NOT TARVELIN_MACHINE AND musl_triple STREQUAL TARVELIN_MUSL_TRIPLE)
     # This system's own C library is musl, and its compiler links against it as it is.
   elseif(NOT TARVELIN_LIBCXX_HEADERS)
     set(missing "it needs the C++ library headers of libc++-dev")
@@ -153,7 +153,7 @@ function(tarvelin_static_missing variable musl_triple)
   set(${variable} "${missing}" PARENT_SCOPE)
 endfunction()
 
-if(NOT CMAKE_CROSSCOMPILING)
+if(NOT TARVELIN_MACHINE)
   string(REPLACE "-gnu" "-musl" TARVELIN_MUSL_TRIPLE "${CMAKE_LIBRARY_ARCHITECTURE}")
 endif()
 tarvelin_static_missing(TARVELIN_STATIC_MISSING "${TARVELIN_MUSL_TRIPLE}")
@@ -165,7 +165,7 @@ tarvelin_static_missing(TARVELIN_STATIC_MISSING "${TARVELIN_MUSL_TRIPLE}")
 # gives the arithmetic helpers a machine may call for. The program's other objects (the core) are
 # the same as every other program's: they are freestanding and take nothing from a C library.
 function(tarvelin_use_debian_musl layer program)
-  if(TARVELIN_C_LIBRARY STREQUAL "musl" AND NOT CMAKE_CROSSCOMPILING)
+  if(TARVELIN_C_LIBRARY STREQUAL "musl" AND NOT TARVELIN_MACHINE)
     target_link_options(${program} PRIVATE -static)
     return()
   endif()
@@ -189,7 +189,7 @@ function(tarvelin_use_debian_musl layer program)
   if(CMAKE_CXX_COMPILER_TARGET)
     list(APPEND compiler --target=${CMAKE_CXX_COMPILER_TARGET})
   endif()
-  if(CMAKE_CROSSCOMPILING AND TARVELIN_PINNED_SYSROOTS)
+  if(TARVELIN_MACHINE AND TARVELIN_PINNED_SYSROOTS)
     tarvelin_debian_sysroot(glibc glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
     list(APPEND compiler --sysroot=${glibc})
   endif()

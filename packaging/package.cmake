@@ -46,7 +46,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the C library of another machine only where dpkg has that architecture
 # installed; there the dependency is stated from the program's imports (stated_dependency.cmake).
-if(CMAKE_CROSSCOMPILING)
+if(TARVELIN_MACHINE)
   set(CPACK_TARVELIN_STATE_DEPENDENCY ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

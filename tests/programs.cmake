@@ -6,7 +6,7 @@
 # them (tests/CMakeLists.txt), and on another Linux machine, whose build makes them beside its
 # tarvelin for the host build to run under the machine's emulator (tests/cross/). Each lands in
 # tests/ of its build folder.
-if(CMAKE_CROSSCOMPILING)
+if(TARVELIN_MACHINE)
   # Debian ships GoogleTest built for the build machine only; for another machine it is built
   # from its sources with the cross compiler.
   set(INSTALL_GTEST OFF)
