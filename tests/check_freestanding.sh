@@ -9,7 +9,8 @@
 #   headers and their own, never a platform's; the number conversions' own headers are included
 #   nowhere outside textops/, and the run's steps (generator/steps.h) nowhere in platform/, whose
 #   programs call the run through generator/run.h alone;
-# - in each build given, the core's objects, compiled as that build compiles them (its
+# - in each build given, with its kind as the machine record names it (linux for this machine's
+#   own build, dos, windows, web), the core's objects, compiled as that build compiles them (its
 #   compile_commands.json names them; the flags come from the core's one list in
 #   cmake/core.cmake), need from outside only what that machine's runtime defines: the symbols
 #   of the build's own platform objects, and on the host the three memory calls of the C library
@@ -18,7 +19,7 @@
 # - the core has no static constructors, and the web build's core no floating-point instruction
 #   (elsewhere the core is compiled with the general registers only, where floating point is a
 #   compile error).
-# Usage: check_freestanding.sh SOURCE_DIR BUILD_DIR...
+# Usage: check_freestanding.sh SOURCE_DIR KIND BUILD_DIR [KIND BUILD_DIR]...
 set -euo pipefail
 allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/steps\.h|generator/version\.h|port/platform\.h|port/exit_status\.h)$'
 internal_headers='^textops/(extended_fields|big_integer)\.h$'
@@ -79,7 +80,7 @@ PYTHON
 }
 
 check_build() {
-  local build=$1 nm=llvm-nm allowed=$toolchain_symbols core platform defined
+  local kind=$1 build=$2 nm=llvm-nm allowed=$toolchain_symbols core platform defined
   mapfile -t core < <(objects_of "$build" core | sort -u)
   mapfile -t platform < <(objects_of "$build" platform | sort -u)
   if [ ${#core[@]} -eq 0 ] || [ ${#platform[@]} -eq 0 ]; then
@@ -87,7 +88,7 @@ check_build() {
     status=1
     return
   fi
-  if ! grep -q -- '--target=wasm32\|-m16\|mingw32' "$build/compile_commands.json"; then
+  if [ "$kind" = linux ]; then
     # The host's objects are optimised at link time; binutils' nm reads them through the plugin.
     nm=nm
     allowed="$allowed|$host_c_library"
@@ -105,7 +106,7 @@ check_build() {
     echo "the core has static constructors in $build"
     status=1
   fi
-  if grep -q -- '--target=wasm32' "$build/compile_commands.json"; then
+  if [ "$kind" = web ]; then
     # The disassembler names the untyped select "f32.select"; it is no floating-point operation.
     if llvm-objdump -d "${core[@]}" | grep -E '(^|[^a-z0-9_])f(32|64)\.|_f(32|64)' | grep -v 'f32\.select'; then
       echo "the core's wasm objects use floating point"
@@ -114,10 +115,20 @@ check_build() {
   fi
   echo "$build: ${#core[@]} core objects, against the ${#platform[@]} objects of its platform layer"
 }
-for build in "$@"; do
-  check_build "$build"
+builds=0
+while [ $# -ge 2 ]; do
+  case $1 in
+    linux | dos | windows | web) check_build "$1" "$2" ;;
+    *) echo "$2: no build of the kind $1 is known here"; status=1 ;;
+  esac
+  builds=$((builds + 1))
+  shift 2
 done
+if [ $# -ne 0 ]; then
+  echo "$1: a build folder is given with no kind"
+  status=1
+fi
 if [ "$status" -eq 0 ]; then
-  echo "freestanding: the core in $# builds"
+  echo "freestanding: the core in $builds builds"
 fi
 exit "$status"
