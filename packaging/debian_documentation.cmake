@@ -8,9 +8,6 @@
 # documentation and manual page compressed as Debian wants them (gzip -9n: no name, no time
 # stamp), and the program stripped of the sections that only tell how it was built.
 cmake_policy(VERSION 3.25)
-if(NOT CPACK_GENERATOR STREQUAL "DEB")
-  return()
-endif()
 include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 staged_root(root)
 set(doc "${root}/${CPACK_TARVELIN_DOCDIR}")

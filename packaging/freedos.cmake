@@ -8,22 +8,8 @@
 #
 # Included by the build (packaging/package.cmake), it installs TARVELIN.COM into the freedos
 # component; CPack's External generator stages that component and hands the folder to
-# freedos_package.cmake, which completes and archives it. Read by CPack through the dispatcher
-# (package_settings.cmake) when it makes this package, it gives the settings.
-get_property(role GLOBAL PROPERTY CMAKE_ROLE)
-if(role STREQUAL "CPACK")
-  # The freedos component alone, at the root of the archive, and none of the other packages'
-  # steps.
-  set(CPACK_PACKAGE_FILE_NAME "${CPACK_TARVELIN_FREEDOS}")
-  set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TARVELIN_BUILD_DIR};tarvelin;freedos;/")
-  set(CPACK_PACKAGING_INSTALL_PREFIX "/")
-  set(CPACK_PRE_BUILD_SCRIPTS "")
-  set(CPACK_POST_BUILD_SCRIPTS "")
-  # The image is linked bare; the host's strip does not know the format.
-  set(CPACK_STRIP_FILES OFF)
-  return()
-endif()
-
+# freedos_package.cmake, which completes and archives it. freedos_settings.cmake gives CPack
+# this package's settings.
 tarvelin_machines(dos_machines KIND dos)
 if(NOT dos_machines)
   return()

@@ -85,17 +85,13 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${package_source_tarball})
 set(CPACK_SOURCE_IGNORE_FILES "^${source_dir_pattern}/build/" "^${source_dir_pattern}/\\.git(/|$)" "/node_modules/")
 
-# Run by cpack: the time stamps from the last commit and each package's own settings; between the
-# install into the staging folder and the making of each package, what that package needs; after
-# it, the archives sorted.
+# Run by cpack: the time stamps from the last commit and each package's own settings, which name
+# its own steps between the install into the staging folder and the making of the package, and
+# after it (package_settings.cmake). The source tarball's configuration reads its own settings
+# instead (source_settings.cmake): CPack writes CPackSourceConfig.cmake from the same variables,
+# so the file cpack is handed reads CPack's and then names them.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_settings.cmake)
-set(CPACK_PRE_BUILD_SCRIPTS
-  ${CMAKE_CURRENT_LIST_DIR}/debian_documentation.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/rpm_documentation.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/stated_dependency.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/source_files.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_archive.cmake)
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CMakeFiles/CPackSourceConfig.cmake)
 set(CPACK_TARVELIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_TARVELIN_BUILD_DIR ${CMAKE_BINARY_DIR})
 set(CPACK_TARVELIN_COPYRIGHT ${CMAKE_BINARY_DIR}/copyright/tarvelin)
@@ -105,3 +101,8 @@ set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_TARVELIN_STRIP ${CMAKE_STRIP})
 set(CPACK_TARVELIN_READELF ${CMAKE_READELF})
 include(CPack)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake CONTENT [[
+# The source tarball: CPack's configuration, with the source tarball's own settings.
+include("@CPACK_SOURCE_OUTPUT_CONFIG_FILE@")
+set(CPACK_PROJECT_CONFIG_FILE "@CMAKE_CURRENT_LIST_DIR@/source_settings.cmake")
+]] @ONLY)

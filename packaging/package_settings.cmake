@@ -2,26 +2,31 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The dispatcher: read by cpack before it makes each package. Every time stamp in the packages
-# is the time of the last commit (as a source release records it, where there is no git), unless
-# SOURCE_DATE_EPOCH already says otherwise: the Debian
-# generator reads it from the environment, normalise_staging.cmake sets the staged files to it.
-# Then the settings of the package this generator makes, from that package's own file: the
-# Windows zips (ZIP), the FreeDOS package (External) and the tarball for any Linux (TGZ, but not
-# the source tarball's, whose configuration names the folders it copies); the Debian package,
-# the RPM and the source tarball take the settings package.cmake gave.
+# Read by cpack before it makes each package of CPackConfig.cmake (the source tarball has its
+# own, source_settings.cmake): the time stamps (package_time.cmake), then the package's own
+# settings and steps, each package named by its generator, each step a script of its own. The
+# Debian package and the RPM take the settings package.cmake gave; the Windows zips (ZIP), the
+# FreeDOS package (External) and the tarball for any Linux (TGZ) theirs from their own file.
 cmake_policy(VERSION 3.25)
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  include("${CPACK_TARVELIN_PACKAGING_DIR}/source_release.cmake")
-  tarvelin_source_release("${CPACK_TARVELIN_SOURCE_DIR}" files commit_time)
-  set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
-endif()
-# A ZIP member's time is stored as local time: the same everywhere only in one time zone.
-set(ENV{TZ} UTC)
-if(CPACK_GENERATOR STREQUAL "ZIP")
-  include("${CPACK_TARVELIN_PACKAGING_DIR}/windows_zip.cmake")
+include("${CPACK_TARVELIN_PACKAGING_DIR}/package_time.cmake")
+set(steps "${CPACK_TARVELIN_PACKAGING_DIR}")
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_PRE_BUILD_SCRIPTS "${steps}/debian_documentation.cmake")
+  if(CPACK_TARVELIN_STATE_DEPENDENCY)
+    list(APPEND CPACK_PRE_BUILD_SCRIPTS "${steps}/stated_dependency.cmake")
+  endif()
+  list(APPEND CPACK_PRE_BUILD_SCRIPTS "${steps}/normalise_staging.cmake")
+  set(CPACK_POST_BUILD_SCRIPTS "${steps}/sorted_archive.cmake")
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+  # rpmbuild writes the RPM in its own order, from its own list of the files.
+  set(CPACK_PRE_BUILD_SCRIPTS "${steps}/rpm_documentation.cmake" "${steps}/normalise_staging.cmake")
+  set(CPACK_POST_BUILD_SCRIPTS "")
+elseif(CPACK_GENERATOR STREQUAL "ZIP")
+  include("${steps}/windows_zip_settings.cmake")
 elseif(CPACK_GENERATOR STREQUAL "External")
-  include("${CPACK_TARVELIN_PACKAGING_DIR}/freedos.cmake")
-elseif(CPACK_GENERATOR STREQUAL "TGZ" AND NOT DEFINED CPACK_INSTALLED_DIRECTORIES)
-  include("${CPACK_TARVELIN_PACKAGING_DIR}/linux_tarball.cmake")
+  include("${steps}/freedos_settings.cmake")
+elseif(CPACK_GENERATOR STREQUAL "TGZ")
+  include("${steps}/linux_tarball_settings.cmake")
+else()
+  message(FATAL_ERROR "No package of this build is made by the CPack generator ${CPACK_GENERATOR}.")
 endif()

@@ -8,9 +8,6 @@
 # program holds) where their %license entries name them (package.cmake), and the program
 # stripped of the sections that only tell how it was built, as for Debian.
 cmake_policy(VERSION 3.25)
-if(NOT CPACK_GENERATOR STREQUAL "RPM")
-  return()
-endif()
 include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 staged_root(root)
 execute_process(COMMAND bzip2 -9 "${root}/${CPACK_TARVELIN_MANDIR}/man1/tarvelin.1" COMMAND_ERROR_IS_FATAL ANY)

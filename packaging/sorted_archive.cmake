@@ -8,9 +8,6 @@
 # control. So each package is written again here, with the same members and metadata, in sorted
 # order: the Debian package by dpkg-deb, the archives by cmake -E tar.
 cmake_policy(VERSION 3.25)
-if(NOT CPACK_GENERATOR MATCHES "^(DEB|TGZ|ZIP)$")
-  return()
-endif()
 include(${CMAKE_CURRENT_LIST_DIR}/archive_steps.cmake)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   set(tree "${package}.members")

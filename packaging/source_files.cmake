@@ -6,9 +6,6 @@
 # holds exactly the files git tracks, whatever else lies in the checkout, and the list of them
 # with their commit's time (source_release.cmake), so that it builds and packages without git.
 cmake_policy(VERSION 3.25)
-if(NOT CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-  return()
-endif()
 include("${CPACK_TARVELIN_PACKAGING_DIR}/source_release.cmake")
 tarvelin_source_release("${CPACK_TARVELIN_SOURCE_DIR}" tracked time)
 

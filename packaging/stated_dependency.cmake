@@ -7,9 +7,6 @@
 # program may need the C library alone, and needs the release that brought the newest symbol
 # version it takes from it, as the C library's symbols file says for every symbol.
 cmake_policy(VERSION 3.25)
-if(NOT CPACK_GENERATOR STREQUAL "DEB" OR NOT CPACK_TARVELIN_STATE_DEPENDENCY)
-  return()
-endif()
 include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 staged_root(root)
 execute_process(

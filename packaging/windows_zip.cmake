@@ -8,29 +8,7 @@
 # Included by the build (packaging/package.cmake), it installs each zip's members into the
 # component of its machine's name, from the list below, and writes the list to zip_members.txt
 # in the machine's folder, from which the package test (tests/windows/package_test.py) knows what
-# the zip must hold, byte for byte. Read by CPack through the dispatcher (package_settings.cmake)
-# when it makes the zips, it gives their settings.
-get_property(role GLOBAL PROPERTY CMAKE_ROLE)
-if(role STREQUAL "CPACK")
-  # Each machine's component in a zip of its own, and none of the Debian package's steps; the
-  # archive is sorted and normalised afterwards like every other.
-  set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TARVELIN_BUILD_DIR};tarvelin;ALL;/")
-  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL)
-  foreach(zip IN LISTS CPACK_TARVELIN_WINDOWS_ZIPS)
-    string(REPLACE "=" ";" zip "${zip}")
-    list(POP_FRONT zip machine file_name)
-    list(APPEND CPACK_COMPONENTS_ALL ${machine})
-    string(TOUPPER ${machine} component)
-    set(CPACK_ARCHIVE_${component}_FILE_NAME "${file_name}")
-  endforeach()
-  set(CPACK_PACKAGING_INSTALL_PREFIX "/")
-  set(CPACK_PRE_BUILD_SCRIPTS "${CPACK_TARVELIN_PACKAGING_DIR}/normalise_staging.cmake")
-  # The image is stripped when it is linked; the host's strip does not know the format.
-  set(CPACK_STRIP_FILES OFF)
-  return()
-endif()
-
+# the zip must hold, byte for byte. windows_zip_settings.cmake gives CPack the zips' settings.
 tarvelin_machines(windows_machines KIND windows)
 foreach(machine IN LISTS windows_machines)
   tarvelin_machine(${machine} windows)
