@@ -61,17 +61,10 @@ target_link_libraries(tarvelin_core PUBLIC tarvelin_freestanding)
 if(TARVELIN_GENERAL_REGISTERS_ONLY)
   target_compile_options(tarvelin_core PRIVATE -mgeneral-regs-only)
 endif()
-# A hosted program is optimised across the core and its platform layer at link time, so that
-# the small text operations every route statement goes through are inlined and the ones it
-# never calls left out; whatever links the core links that way too. (Not the sanitizers' and
-# fuzzers' builds, whose reports want the code as written, nor a machine whose toolchain file
-# says its linker cannot.)
-if(TARVELIN_HOSTED AND NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ AND NOT TARVELIN_WITHOUT_LINK_TIME_OPTIMISATION)
-  set(TARVELIN_LINK_TIME_OPTIMISATION -flto=auto)
-  target_compile_options(tarvelin_core PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
-  # (A toolchain file adds what its linker needs to know for that.)
-  target_link_options(tarvelin_core INTERFACE ${TARVELIN_LINK_TIME_OPTIMISATION}
-    ${TARVELIN_LINK_TIME_OPTIMISATION_LINK_OPTIONS})
+# A hosted core is built as the POSIX platform's flags say.
+if(TARVELIN_HOSTED)
+  include(${CMAKE_CURRENT_LIST_DIR}/toolchains/shared/posix_flags.cmake)
+  tarvelin_posix_core_flags(tarvelin_core)
 endif()
 
 # The core with exceptions, for the tests that end a run by unwinding where the process would

@@ -18,7 +18,12 @@
 #   are defined by none, so using any of them fails here;
 # - the core has no static constructors, and the web build's core no floating-point instruction
 #   (elsewhere the core is compiled with the general registers only, where floating point is a
-#   compile error).
+#   compile error);
+# - the compile commands carry the flags that hold all this, as each platform's flags file and
+#   toolchain give them (flags_missing below): the core's freestanding flags in every build,
+#   DOS's 16-bit code and the page's wasm32 in their core and platform objects, and on Linux the
+#   link-time optimisation of the core and the layer and the C library's checked calls in the
+#   layer.
 # Usage: check_freestanding.sh SOURCE_DIR KIND BUILD_DIR [KIND BUILD_DIR]...
 set -euo pipefail
 allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/steps\.h|generator/version\.h|port/platform\.h|port/exit_status\.h)$'
@@ -79,6 +84,37 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
 PYTHON
 }
 
+# What each compile command of the core and of the platform layer must carry, for the build's kind;
+# one line for each flag missing from an object.
+flags_missing() {
+  python3 - "$1" "$2" "$root" <<'PYTHON'
+import json, os, shlex, sys
+build, kind, root = sys.argv[1], sys.argv[2], os.path.realpath(sys.argv[3])
+core = ["-fno-exceptions", "-fno-rtti", "-fno-threadsafe-statics"]
+if kind != "linux":
+    core += ["-ffreestanding", "-fno-stack-protector"]
+if kind in ("dos", "windows"):
+    core += ["-mgeneral-regs-only"]
+platform = {"dos": ["-m16"], "web": ["--target=wasm32"], "linux": ["-flto=auto"]}.get(kind, [])
+layer = ["-D_FORTIFY_SOURCE="] if kind == "linux" else []
+for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
+    source = os.path.relpath(os.path.realpath(entry["file"]), root)
+    words = shlex.split(entry["command"])
+    if "-o" not in words:
+        continue
+    output = words[words.index("-o") + 1]
+    if "/tarvelin_core.dir/" in output:
+        wanted = core + platform
+    elif source.startswith("platform/") and not output.startswith("tests/"):
+        wanted = platform + (layer if "/tarvelin_posix.dir/" in output else [])
+    else:
+        continue
+    for flag in wanted:
+        if not any(word.startswith(flag) for word in words):
+            print(f"{output} in {build} is compiled without {flag}")
+PYTHON
+}
+
 check_build() {
   local kind=$1 build=$2 nm=llvm-nm allowed=$toolchain_symbols core platform defined
   mapfile -t core < <(objects_of "$build" core | sort -u)
@@ -88,6 +124,10 @@ check_build() {
     status=1
     return
   fi
+  while read -r missing; do
+    echo "$missing"
+    status=1
+  done < <(flags_missing "$build" "$kind")
   if [ "$kind" = linux ]; then
     # The host's objects are optimised at link time; binutils' nm reads them through the plugin.
     nm=nm

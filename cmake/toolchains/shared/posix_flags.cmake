@@ -1,0 +1,67 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
+# The flags of the POSIX platform, in this machine's build and in every other Linux machine's
+# (linux.cmake): how the core, the platform layer and the programs tarvelin and tarvelin-static
+# are optimised, hardened and linked. What one machine's compiler or linker needs besides is its
+# toolchain file's (linux-*.cmake, linux.cmake); what every build shares, the project's warnings
+# and the names of its folders in the debug information, the top CMakeLists.txt's; the core's
+# freestanding flags, cmake/core.cmake's. Included by cmake/core.cmake in a hosted build; the
+# freestanding check (tests/check_freestanding.sh) reads them back from the compile commands.
+
+# A hosted program is optimised across the core and its platform layer at link time, so that
+# the small text operations every route statement goes through are inlined and the ones it
+# never calls left out; whatever links the core links that way too. (Not the sanitizers' and
+# fuzzers' builds, whose reports want the code as written, nor a machine whose toolchain file
+# says its linker cannot.)
+set(TARVELIN_LINK_TIME_OPTIMISATION)
+if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ AND NOT TARVELIN_WITHOUT_LINK_TIME_OPTIMISATION)
+  set(TARVELIN_LINK_TIME_OPTIMISATION -flto=auto)
+endif()
+
+# tarvelin_posix_core_flags(<core>): the core library as the programs link it. (A toolchain file
+# adds what its linker needs to know for the link-time optimisation.)
+function(tarvelin_posix_core_flags core)
+  if(TARVELIN_LINK_TIME_OPTIMISATION)
+    target_compile_options(${core} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
+    target_link_options(${core} INTERFACE ${TARVELIN_LINK_TIME_OPTIMISATION}
+      ${TARVELIN_LINK_TIME_OPTIMISATION_LINK_OPTIONS})
+  endif()
+endfunction()
+
+# tarvelin_posix_program_flags(<program> <layer> <map>): tarvelin and its platform layer, which it
+# links with the C library alone at run time: a whole run takes about a millisecond, and loading
+# the C++ runtime library would take longer, so whatever of the C++ runtime is used is linked
+# in. The link map in <map> records which pieces of the toolchain's libraries the linker copied
+# into the program, for its copyright file.
+function(tarvelin_posix_program_flags program layer map)
+  target_link_options(${program} PRIVATE "LINKER:-Map=${map}")
+  target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
+  target_compile_options(${program} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
+  target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
+  # Hardened as Debian builds its programs: the C library's checked calls where it has them, in
+  # the layer and in everything built on it, and the relocations read-only and resolved before
+  # the run starts. A distribution's flags that name their own level of checked calls keep it (a
+  # second, other level would be a warning, and an error with warnings as errors).
+  if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+    target_compile_definitions(${layer} PUBLIC _FORTIFY_SOURCE=2)
+  endif()
+  target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now)
+  # Linked against Debian 11's C library in the release, so that the program runs on the
+  # distributions of that age and later; its layer compiled against the same headers. The test
+  # programs link this layer with this machine's C library, which keeps every older symbol
+  # version.
+  tarvelin_use_debian_glibc(${program} ${layer})
+  # The program is optimised at link time, and the link writes debug information of its own.
+  target_link_options(${program} PRIVATE ${TARVELIN_PREFIX_MAPS})
+endfunction()
+
+# tarvelin_posix_static_flags(<program> <layer> <map>): tarvelin-static and its layer, compiled
+# against musl and linked statically, hardened and optimised as tarvelin is, its link map in
+# <map>.
+function(tarvelin_posix_static_flags program layer map)
+  target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
+  target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now ${TARVELIN_PREFIX_MAPS} "LINKER:-Map=${map}")
+  tarvelin_use_debian_musl(${layer} ${program})
+endfunction()

@@ -1,0 +1,28 @@
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
+# The flags of the Windows platform beyond the compiler's (windows.cmake, and a machine's own in
+# its windows-*.cmake): how its programs link without the C runtime, and how the shipped one is
+# made the same from the same sources. Included by platform/windows/CMakeLists.txt.
+
+# tarvelin_windows_program(<program> <entry>): a console program without the C runtime, entered
+# at the given function: its symbol as the machine spells C names (32-bit Windows puts an
+# underscore before them); kernel32 for the system, libgcc for the stack probe that the core's
+# large frames need and, on 32-bit Windows, its 64-bit division. The subsystem version is
+# Windows XP's, the oldest Windows that each machine's program is for, and one that every later
+# Windows loads.
+function(tarvelin_windows_program name entry)
+  set(symbol_prefix)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(symbol_prefix _)
+  endif()
+  target_link_libraries(${name} PRIVATE windows_runtime kernel32 gcc)
+  target_link_options(${name} PRIVATE -nostdlib LINKER:--entry=${symbol_prefix}${entry} LINKER:--subsystem,console:5.01)
+endfunction()
+
+# tarvelin_windows_shipped_flags(<program>): stripped, with no time stamp in the image, so that
+# the same sources make the same file; its link map beside it, for its copyright file.
+function(tarvelin_windows_shipped_flags program)
+  target_link_options(${program} PRIVATE -s LINKER:--no-insert-timestamp LINKER:-Map=$<TARGET_FILE:${program}>.map)
+endfunction()
