@@ -58,8 +58,10 @@ function(tarvelin_cross_build machine)
   tarvelin_nested_arguments(passed ${machine_platform})
   # A fresh configure whenever the toolchain or what is passed on changes: a toolchain's flags
   # and facts reach a build's cache at its first configure only, and a variable no longer passed
-  # would stay in it.
+  # would stay in it. (The platforms' flags files beside the toolchains are read by the nested
+  # build's own CMake files, which configure it again when they change, as any of them does.)
   file(GLOB shared_toolchain ${TARVELIN_TOOLCHAINS}/shared/*.cmake)
+  list(FILTER shared_toolchain EXCLUDE REGEX "_flags\\.cmake$")
   ExternalProject_Add(${machine}_build
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${folder}
