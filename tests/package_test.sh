@@ -71,18 +71,18 @@ if [ -e "$build/TARVELIN.COM" ] && [ ! -e "$work/installed/share/tarvelin/TARVEL
   fail "cmake --install left out share/tarvelin/TARVELIN.COM"
 fi
 cmp "$golden" <("${emulator[@]}" "$work/installed/bin/tarvelin")
-# The README's armhf row names the boards that the program's processor allows: the ARMv6 Pis (1,
+# The download guide's armhf row names the boards that the program's processor allows: the ARMv6 Pis (1,
 # Zero, Zero W) only where the whole program is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and later.
 if [ "$architecture" = armhf ]; then
   attributes=$(readelf -A "$work/installed/bin/tarvelin")
   cpu=$(sed -n 's/^ *Tag_CPU_arch: //p' <<<"$attributes")
-  row=$(grep -F "_armhf.deb" "$root/README.md" | head -n 1)
+  row=$(grep -F "_armhf.deb" "$root/doc/DOWNLOADS.md" | head -n 1)
   case $cpu in
     v6 | v6KZ) grep -q "Thumb-2" <<<"$attributes" && fail "the armhf program is $cpu but holds Thumb-2 code"
-               grep -q "Pi 1" <<<"$row" || fail "the armhf program runs on ARMv6, and the README's row does not say so" ;;
+               grep -q "Pi 1" <<<"$row" || fail "the armhf program runs on ARMv6, and the download guide's row does not say so" ;;
     v7) grep -q "ARMv7 or later" <<<"$row" && grep -q "not the ARMv6 Pi 1, Zero and Zero W" <<<"$row" &&
           ! grep -q "any Pi" <<<"$row" ||
-          fail "the armhf program needs ARMv7 ($cpu), and the README's row says: $row" ;;
+          fail "the armhf program needs ARMv7 ($cpu), and the download guide's row says: $row" ;;
     *) fail "the armhf program is for $cpu" ;;
   esac
 fi
