@@ -284,17 +284,17 @@ done
 if [ -e "$build/TARVELIN.COM" ]; then
   freedos=$packages/TARVELIN.ZIP
   [ -e "$freedos" ] || fail "TARVELIN.COM was built, but cpack made no TARVELIN.ZIP"
-  want=$'APPINFO/TARVELIN.LSM\nBIN/TARVELIN.COM\nDOC/TARVELIN/LICENSE.TXT\nDOC/TARVELIN/README.TXT\nSOURCE/TARVELIN/SOURCES.ZIP'
+  want=$'APPINFO/TARVELIN.LSM\nBIN/TARVELIN.COM\nDOC/TARVELIN/LICENSE.TXT\nDOC/TARVELIN/README.TXT\nDOC/TARVELIN/TARVELIN.TXT\nSOURCE/TARVELIN/SOURCES.ZIP'
   [ "$(cat "$freedos.members")" = "$want" ] || fail "TARVELIN.ZIP holds"$'\n'"$(cat "$freedos.members")"
   ! grep -vE '^([A-Z0-9_]{1,8}/)*[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$' "$freedos.members" || fail "TARVELIN.ZIP has names that are not 8.3"
   python3 -c "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])" "$freedos" "$work/freedos"
   cmp "$build/TARVELIN.COM" "$work/freedos/BIN/TARVELIN.COM"
-  python3 - "$work/freedos" "$root" <<'PYTHON' || fail "TARVELIN.ZIP's text files are not what they should be"
+  python3 - "$work/freedos" "$root" "$build" <<'PYTHON' || fail "TARVELIN.ZIP's text files are not what they should be"
 import re, sys
 from pathlib import Path
 sys.path.insert(0, sys.argv[2] + "/packaging")
 from dos_text import dos_text
-unpacked, root = Path(sys.argv[1]), Path(sys.argv[2])
+unpacked, root, build = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
 lsm = (unpacked / "APPINFO/TARVELIN.LSM").read_bytes()
 fields = [line.split(b":")[0] for line in lsm.split(b"\r\n") if re.match(rb"[A-Z][\w-]*:", line)]
 assert lsm.startswith(b"Begin3\r\n") and lsm.endswith(b"\r\nEnd\r\n") and b"\n" not in lsm.replace(b"\r\n", b""), lsm
@@ -302,8 +302,9 @@ assert fields == [b"Title", b"Version", b"Entered-date", b"Description", b"Summa
                   b"Maintained-by", b"Platforms", b"Copying-policy"], fields
 assert b"Platforms:      DOS\r\n" in lsm
 lsm.decode("cp437")
-for name, source in (("README.TXT", "README.md"), ("LICENSE.TXT", "LICENSE")):
-    assert (unpacked / "DOC/TARVELIN" / name).read_bytes() == dos_text((root / source).read_text(encoding="utf-8")), name
+for name, source in (("README.TXT", root / "README.md"), ("LICENSE.TXT", root / "LICENSE"),
+                     ("TARVELIN.TXT", build / "manual/tarvelin.txt")):
+    assert (unpacked / "DOC/TARVELIN" / name).read_bytes() == dos_text(source.read_text(encoding="utf-8")), name
 PYTHON
   python3 "$check_archive" "$epoch" "$work/freedos/SOURCE/TARVELIN/SOURCES.ZIP" >"$work/sources.members"
   diff <(source_files | sort) <(sort "$work/sources.members") >"$work/sources.diff" ||
