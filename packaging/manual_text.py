@@ -18,20 +18,23 @@ WIDTH = 78
 BODY = 7
 SUBSECTION = 3
 TAG_INDENT = 7
-# The page's special characters, and the escapes that only change the font or stop a sequence.
-CHARACTERS = {r"\(aq": "'", r"\(dq": '"', r"\(:A": "\u00c4", r"\(bu": "*", r"\-": "-", r"\e": "\\", r"\&": ""}
-FONT = re.compile(r"\\f[BIRP]")
+# The page's escapes: its special characters, and those that only change the font or stop a
+# sequence.
+CHARACTERS = {r"\(aq": "'", r"\(dq": '"', r"\(:A": "\u00c4", r"\(bu": "*", r"\-": "-", r"\e": "\\", r"\&": "",
+              r"\fB": "", r"\fI": "", r"\fR": "", r"\fP": ""}
+ESCAPE = re.compile("|".join(re.escape(escape) for escape in CHARACTERS) + r"|\\.?")
 ALTERNATING = {".BR", ".RB", ".IR", ".RI", ".BI", ".IB"}
 SAME_FONT = {".B", ".I"}
 
 
+def character(escape):
+    if escape[0] not in CHARACTERS:
+        sys.exit(f"manual_text.py does not know the escape {escape[0]}")
+    return CHARACTERS[escape[0]]
+
+
 def plain(text):
-    text = FONT.sub("", text)
-    for escape, character in CHARACTERS.items():
-        text = text.replace(escape, character)
-    if "\\" in text:
-        sys.exit(f"manual_text.py does not know the escape in: {text}")
-    return text
+    return ESCAPE.sub(character, text)
 
 
 def arguments(line):

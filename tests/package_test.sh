@@ -71,8 +71,9 @@ if [ -e "$build/TARVELIN.COM" ] && [ ! -e "$work/installed/share/tarvelin/TARVEL
   fail "cmake --install left out share/tarvelin/TARVELIN.COM"
 fi
 cmp "$golden" <("${emulator[@]}" "$work/installed/bin/tarvelin")
-# The download guide's armhf row names the boards that the program's processor allows: the ARMv6 Pis (1,
-# Zero, Zero W) only where the whole program is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and later.
+# The download guide's armhf row names the boards that the program's processor allows: the ARMv6
+# Pis (1, Zero, Zero W) only where the whole program is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and
+# later.
 if [ "$architecture" = armhf ]; then
   attributes=$(readelf -A "$work/installed/bin/tarvelin")
   cpu=$(sed -n 's/^ *Tag_CPU_arch: //p' <<<"$attributes")
