@@ -30,16 +30,16 @@ set(lsm_lines
 list(JOIN lsm_lines "\r\n" lsm)
 file(WRITE "${tree}/APPINFO/${name}.LSM" "${lsm}\r\n")
 
-# The documentation as DOS text files.
+# The documentation as DOS text files: the README, the licence and the manual, which DOS has no
+# man to show.
 file(MAKE_DIRECTORY "${tree}/DOC/${name}")
-foreach(document README.md:README.TXT LICENSE:LICENSE.TXT)
-  string(REPLACE ":" ";" document "${document}")
-  list(GET document 0 from)
-  list(GET document 1 to)
+set(documents "${source}/README.md" README.TXT "${source}/LICENSE" LICENSE.TXT "${CPACK_TARVELIN_MANUAL_TEXT}" ${name}.TXT)
+while(documents)
+  list(POP_FRONT documents from to)
   execute_process(
-    COMMAND "${CPACK_TARVELIN_PYTHON}" "${CPACK_TARVELIN_PACKAGING_DIR}/dos_text.py" "${source}/${from}" "${tree}/DOC/${name}/${to}"
+    COMMAND "${CPACK_TARVELIN_PYTHON}" "${CPACK_TARVELIN_PACKAGING_DIR}/dos_text.py" "${from}" "${tree}/DOC/${name}/${to}"
     COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
+endwhile()
 
 include(${CPACK_TARVELIN_PACKAGING_DIR}/archive_steps.cmake)
 

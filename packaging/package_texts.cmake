@@ -11,6 +11,9 @@
 # that the link of <program> wrote into <map> (package_copyright.py); CRLF for Windows.
 #
 # tarvelin_windows_text(<source> <output>) writes the UTF-8 text file <source> with CR LF.
+#
+# tarvelin_manual_text(<page> <output>) writes the manual page <page> as plain UTF-8 text, for the
+# zips of the systems that have no man.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -52,4 +55,13 @@ function(tarvelin_windows_text source output)
     DEPENDS ${source} ${TARVELIN_PACKAGING_DIR}/windows_text.py VERBATIM)
   string(MAKE_C_IDENTIFIER "${name}" target)
   add_custom_target(windows_${target} ALL DEPENDS ${output})
+endfunction()
+
+function(tarvelin_manual_text page output)
+  get_filename_component(folder ${output} DIRECTORY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${Python3_EXECUTABLE} ${TARVELIN_PACKAGING_DIR}/manual_text.py ${page} ${output}
+    DEPENDS ${page} ${TARVELIN_PACKAGING_DIR}/manual_text.py VERBATIM)
+  add_custom_target(manual_text ALL DEPENDS ${output})
 endfunction()

@@ -10,17 +10,24 @@
 # in the machine's folder, from which the package test (tests/windows/package_test.py) knows what
 # the zip must hold, byte for byte. windows_zip_settings.cmake gives CPack the zips' settings.
 tarvelin_machines(windows_machines KIND windows)
+# The manual as text with CR LF, the same in every zip.
+if(windows_machines)
+  set(windows_manual ${CMAKE_BINARY_DIR}/manual/windows/tarvelin.txt)
+  tarvelin_windows_text(${TARVELIN_MANUAL_TEXT} ${windows_manual})
+endif()
 foreach(machine IN LISTS windows_machines)
   tarvelin_machine(${machine} windows)
   set(zip_name ${windows_zip})
   # Pairs of the file and its name in the zip; the programs for other machines when they are
   # built. The text files are the machine's build's (platform/windows), with CR LF: the README,
-  # the licence and the copyright file that names what this machine's program holds.
+  # the licence and the copyright file that names what this machine's program holds; and the
+  # manual, this build's.
   set(zip_members
     ${windows_folder}/tarvelin.exe tarvelin.exe
     ${windows_folder}/zip/README.md README.md
     ${windows_folder}/zip/LICENSE LICENSE
-    ${windows_folder}/zip/COPYRIGHT COPYRIGHT)
+    ${windows_folder}/zip/COPYRIGHT COPYRIGHT
+    ${windows_manual} tarvelin.txt)
   if(TARGET dos_build)
     list(APPEND zip_members ${CMAKE_BINARY_DIR}/TARVELIN.COM TARVELIN.COM)
   endif()

@@ -6,7 +6,7 @@
 # newer C library than the oldest the packages support, and run on Debian 11's, which they are
 # linked against (cmake/debian_sysroot.cmake). The test programs link this machine's C library
 # and are not held to it. The armhf program, whose start-up code and C library are ARMv7, stops on
-# the ARM1176 of the Raspberry Pi 1, Zero and Zero W, as the README says.
+# the ARM1176 of the Raspberry Pi 1, Zero and Zero W, as the download guide says.
 set(stops_on_armhf arm1176)
 tarvelin_glibc_root(glibc_root ${TARVELIN_DEBIAN_ARCHITECTURE} ${TARVELIN_TRIPLE})
 set(glibc_programs --program $<TARGET_FILE:tarvelin> --root ${glibc_root})
@@ -22,4 +22,4 @@ foreach(machine IN LISTS linux_machines)
 endforeach()
 add_test(NAME glibc_versions
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/glibc_versions.py
-    ${CMAKE_SOURCE_DIR}/tests/end_to_end/default.out ${CMAKE_SOURCE_DIR}/README.md ${glibc_programs})
+    ${CMAKE_SOURCE_DIR}/tests/end_to_end/default.out ${CMAKE_SOURCE_DIR}/doc/DOWNLOADS.md ${glibc_programs})

@@ -6,7 +6,7 @@
 
 """The shipped Linux programs ask for no C library newer than the oldest one supported.
 
-Usage: glibc_versions.py GOLDEN README (--program PROGRAM --root ROOT [--emulator EMULATOR]
+Usage: glibc_versions.py GOLDEN GUIDE (--program PROGRAM --root ROOT [--emulator EMULATOR]
                            [--stops-on PROCESSOR]...)...
 
 For each program: its ELF header names its machine; every version it needs of the C library
@@ -15,8 +15,8 @@ version no newer than that machine's limit in the table below; and run with the 
 it was linked against (ROOT holds it as that machine's root would: the loader named by the
 program's interpreter and libc.so.6), under EMULATOR (qemu-user) for another machine, it writes
 the golden output. On each PROCESSOR that the emulator has and the program's machine does not
-support, the program stops before its first system call, killed by a signal, and the README's
-paragraph on that processor with Debian 11's C library names that signal and no other.
+support, the program stops before its first system call, killed by a signal, and the download
+guide's paragraph on that processor with Debian 11's C library names that signal and no other.
 """
 
 import re
@@ -140,7 +140,7 @@ STOPPING_SIGNALS = (signal.SIGILL, signal.SIGSEGV, signal.SIGBUS)
 
 def check_stops(program, root, emulator, processor, readme):
     """On the processor the program is killed by a signal before its first system call, and the
-    README's paragraph on it says which."""
+    download guide's paragraph on it says which."""
     run = subprocess.run(run_command(program, root, emulator, ("-cpu", processor, "-strace")), capture_output=True,
                          timeout=RUN_SECONDS)
     calls = [line for line in run.stderr.decode(errors="replace").splitlines() if re.match(r"\d+ \w+\(", line)]
@@ -151,12 +151,12 @@ def check_stops(program, root, emulator, processor, readme):
     said = [paragraph for paragraph in Path(readme).read_text().split("\n\n")
             if f"-cpu {processor}" in paragraph and "Debian 11's C library" in paragraph]
     if not said:
-        return [f"the README has no paragraph on {processor} with Debian 11's C library"]
+        return [f"the download guide has no paragraph on {processor} with Debian 11's C library"]
     words = " ".join(said[0].split())
     wrong = [name for other in STOPPING_SIGNALS if other != stop
              for name in (other.name, signal.strsignal(other)) if name in words]
     if stop.name not in words or wrong:
-        return [f"on {processor} it stops with {stop.name}, and the README says: {words}"]
+        return [f"on {processor} it stops with {stop.name}, and the download guide says: {words}"]
     return []
 
 

@@ -71,18 +71,19 @@ if [ -e "$build/TARVELIN.COM" ] && [ ! -e "$work/installed/share/tarvelin/TARVEL
   fail "cmake --install left out share/tarvelin/TARVELIN.COM"
 fi
 cmp "$golden" <("${emulator[@]}" "$work/installed/bin/tarvelin")
-# The README's armhf row names the boards that the program's processor allows: the ARMv6 Pis (1,
-# Zero, Zero W) only where the whole program is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and later.
+# The download guide's armhf row names the boards that the program's processor allows: the ARMv6
+# Pis (1, Zero, Zero W) only where the whole program is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and
+# later.
 if [ "$architecture" = armhf ]; then
   attributes=$(readelf -A "$work/installed/bin/tarvelin")
   cpu=$(sed -n 's/^ *Tag_CPU_arch: //p' <<<"$attributes")
-  row=$(grep -F "_armhf.deb" "$root/README.md" | head -n 1)
+  row=$(grep -F "_armhf.deb" "$root/doc/DOWNLOADS.md" | head -n 1)
   case $cpu in
     v6 | v6KZ) grep -q "Thumb-2" <<<"$attributes" && fail "the armhf program is $cpu but holds Thumb-2 code"
-               grep -q "Pi 1" <<<"$row" || fail "the armhf program runs on ARMv6, and the README's row does not say so" ;;
+               grep -q "Pi 1" <<<"$row" || fail "the armhf program runs on ARMv6, and the download guide's row does not say so" ;;
     v7) grep -q "ARMv7 or later" <<<"$row" && grep -q "not the ARMv6 Pi 1, Zero and Zero W" <<<"$row" &&
           ! grep -q "any Pi" <<<"$row" ||
-          fail "the armhf program needs ARMv7 ($cpu), and the README's row says: $row" ;;
+          fail "the armhf program needs ARMv7 ($cpu), and the download guide's row says: $row" ;;
     *) fail "the armhf program is for $cpu" ;;
   esac
 fi
@@ -284,17 +285,17 @@ done
 if [ -e "$build/TARVELIN.COM" ]; then
   freedos=$packages/TARVELIN.ZIP
   [ -e "$freedos" ] || fail "TARVELIN.COM was built, but cpack made no TARVELIN.ZIP"
-  want=$'APPINFO/TARVELIN.LSM\nBIN/TARVELIN.COM\nDOC/TARVELIN/LICENSE.TXT\nDOC/TARVELIN/README.TXT\nSOURCE/TARVELIN/SOURCES.ZIP'
+  want=$'APPINFO/TARVELIN.LSM\nBIN/TARVELIN.COM\nDOC/TARVELIN/LICENSE.TXT\nDOC/TARVELIN/README.TXT\nDOC/TARVELIN/TARVELIN.TXT\nSOURCE/TARVELIN/SOURCES.ZIP'
   [ "$(cat "$freedos.members")" = "$want" ] || fail "TARVELIN.ZIP holds"$'\n'"$(cat "$freedos.members")"
   ! grep -vE '^([A-Z0-9_]{1,8}/)*[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$' "$freedos.members" || fail "TARVELIN.ZIP has names that are not 8.3"
   python3 -c "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])" "$freedos" "$work/freedos"
   cmp "$build/TARVELIN.COM" "$work/freedos/BIN/TARVELIN.COM"
-  python3 - "$work/freedos" "$root" <<'PYTHON' || fail "TARVELIN.ZIP's text files are not what they should be"
+  python3 - "$work/freedos" "$root" "$build" <<'PYTHON' || fail "TARVELIN.ZIP's text files are not what they should be"
 import re, sys
 from pathlib import Path
 sys.path.insert(0, sys.argv[2] + "/packaging")
 from dos_text import dos_text
-unpacked, root = Path(sys.argv[1]), Path(sys.argv[2])
+unpacked, root, build = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
 lsm = (unpacked / "APPINFO/TARVELIN.LSM").read_bytes()
 fields = [line.split(b":")[0] for line in lsm.split(b"\r\n") if re.match(rb"[A-Z][\w-]*:", line)]
 assert lsm.startswith(b"Begin3\r\n") and lsm.endswith(b"\r\nEnd\r\n") and b"\n" not in lsm.replace(b"\r\n", b""), lsm
@@ -302,8 +303,9 @@ assert fields == [b"Title", b"Version", b"Entered-date", b"Description", b"Summa
                   b"Maintained-by", b"Platforms", b"Copying-policy"], fields
 assert b"Platforms:      DOS\r\n" in lsm
 lsm.decode("cp437")
-for name, source in (("README.TXT", "README.md"), ("LICENSE.TXT", "LICENSE")):
-    assert (unpacked / "DOC/TARVELIN" / name).read_bytes() == dos_text((root / source).read_text(encoding="utf-8")), name
+for name, source in (("README.TXT", root / "README.md"), ("LICENSE.TXT", root / "LICENSE"),
+                     ("TARVELIN.TXT", build / "manual/tarvelin.txt")):
+    assert (unpacked / "DOC/TARVELIN" / name).read_bytes() == dos_text(source.read_text(encoding="utf-8")), name
 PYTHON
   python3 "$check_archive" "$epoch" "$work/freedos/SOURCE/TARVELIN/SOURCES.ZIP" >"$work/sources.members"
   diff <(source_files | sort) <(sort "$work/sources.members") >"$work/sources.diff" ||

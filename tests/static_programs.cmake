@@ -4,10 +4,11 @@
 
 # The static programs (tarvelin-static, linked against musl, where the build has a musl for the
 # machine and libc++'s headers): each stands alone, as its ELF headers show, is offered by the
-# README under its machine's name as those headers describe it, and passes the end-to-end case
-# table natively here, with the fault cases, and under qemu-user on the other Linux machines with
-# an empty library root, so that nothing of a C library on this machine can stand in for what the
-# program lacks. The system calls each makes are read by a tracer and held against the README's table.
+# download guide (doc/DOWNLOADS.md) under its machine's name as those headers describe it, and
+# passes the end-to-end case table natively here, with the fault cases, and under qemu-user on the
+# other Linux machines with an empty library root, so that nothing of a C library on this machine
+# can stand in for what the program lacks. The system calls each makes are read by a tracer and
+# held against the guide's table.
 if(TARVELIN_STATIC_MISSING)
   return()
 endif()
@@ -44,8 +45,8 @@ foreach(machine IN LISTS linux_machines)
   endforeach()
 endforeach()
 add_test(NAME static_programs
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_programs.py ${CMAKE_SOURCE_DIR}/README.md ${static_programs})
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_programs.py ${CMAKE_SOURCE_DIR}/doc/DOWNLOADS.md ${static_programs})
 # strace natively for the machines this one runs itself, qemu-user's -strace for the others.
 tarvelin_runner_test(NAME static_system_calls TIMEOUT 600
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_system_calls.py ${CMAKE_SOURCE_DIR}/README.md
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/static_system_calls.py ${CMAKE_SOURCE_DIR}/doc/DOWNLOADS.md
     ${CMAKE_SOURCE_DIR}/tests/end_to_end/default.out ${traced_programs})

@@ -6,15 +6,15 @@
 
 """The static programs stand alone: no program interpreter and no shared library, read from their
 ELF headers, so that a Linux without any C library, or with another one, runs them as they are.
-And the README's row that offers their tarballs names each machine as its program's headers
-describe it, and no other:
+And the download guide's rows that offer their tarballs name each machine as its program's
+headers describe it, and no other:
 - a MIPS program by its byte order (mipsel and mips64el little-endian, as Debian names them, since
   `uname -m` prints mips and mips64 on big-endian machines too), its note saying the byte order
-  and the instruction set's release its headers name; with no big-endian MIPS program, the row
+  and the instruction set's release its headers name; with no big-endian MIPS program, a row
   says that big-endian MIPS has none;
 - an ARM program's note the oldest architecture its attributes allow ("ARMv5 or later").
 
-Usage: static_programs.py README (NAME PROGRAM)...
+Usage: static_programs.py GUIDE (NAME PROGRAM)...
 """
 
 import re
@@ -26,9 +26,8 @@ EM_MIPS, EM_ARM = 8, 40
 LITTLE_ENDIAN = 1
 # The instruction set of a MIPS program, the top four bits of its ELF flags: the release of each.
 MIPS_RELEASES = {0x5: 1, 0x6: 1, 0x7: 2, 0x8: 2, 0x9: 6, 0xA: 6}
-# Where the row names the machines, each `name` with an optional note in parentheses.
-ROW = "| any Linux"
-MACHINES_AFTER = "says: "
+# The cell of a row that offers a tarball for any Linux.
+TARBALL = re.compile(r"`tarvelin-[^`]+-linux-[^`]+\.tar\.gz`")
 
 
 def faults_of(program):
@@ -43,28 +42,16 @@ def faults_of(program):
     return faults
 
 
-def readme_notes(readme):
-    """{machine: its note}, from the README's row of the tarballs for any Linux."""
-    row = next((line for line in Path(readme).read_text().splitlines() if line.startswith(ROW)), None)
-    if row is None or MACHINES_AFTER not in row:
-        sys.exit(f"{readme} has no row that starts with {ROW!r} and names the machines after {MACHINES_AFTER!r}")
-    cell = row.split("|")[1].split(MACHINES_AFTER, 1)[1]
-    # The items are separated by commas outside the notes' parentheses.
-    items, depth, item = [], 0, ""
-    for character in cell:
-        depth += {"(": 1, ")": -1}.get(character, 0)
-        if character == "," and depth == 0:
-            items.append(item)
-            item = ""
-        else:
-            item += character
-    items.append(item)
+def guide_notes(guide):
+    """{machine: its note}, from the guide's rows of the tarballs for any Linux: | `machine` |
+    `the tarball` | the note |."""
     notes = {}
-    for item in items:
-        match = re.fullmatch(r"\s*`([^`]+)`\s*(?:\((.*)\))?\s*", item)
-        if not match:
-            sys.exit(f"{readme}: the row's item {item.strip()!r} is no `machine` (note)")
-        notes[match[1]] = match[2] or ""
+    for line in Path(guide).read_text().splitlines():
+        cells = [cell.strip() for cell in line.strip("|").split("|")] if line.startswith("|") else []
+        if len(cells) == 3 and TARBALL.fullmatch(cells[1]):
+            notes[cells[0].strip("`")] = cells[2]
+    if not notes:
+        sys.exit(f"{guide} has no row that offers a tarball for any Linux")
     return notes
 
 
@@ -83,7 +70,7 @@ def arm_architecture(program):
 
 
 def claim_faults(name, program, note):
-    """What the README's note on the machine says that its program's headers do not."""
+    """What the guide's note on the machine says that its program's headers do not."""
     byte_order, machine, flags = elf_header(program)
     faults = []
     if machine == EM_MIPS:
@@ -91,34 +78,34 @@ def claim_faults(name, program, note):
         if name.endswith("el") != little:
             faults.append(f"the program is {'little' if little else 'big'}-endian, and its name {name} says otherwise")
         if little and "little-endian" not in note:
-            faults.append(f"the README's note does not say little-endian: ({note})")
+            faults.append(f"the guide's note does not say little-endian: ({note})")
         release = MIPS_RELEASES.get(flags >> 28)
         if f"release {release} or later" not in note:
-            faults.append(f"the program is for MIPS release {release}, and the README's note says: ({note})")
+            faults.append(f"the program is for MIPS release {release}, and the guide's note says: ({note})")
     if machine == EM_ARM:
         architecture = arm_architecture(program)
         if f"ARMv{architecture} or later" not in note:
-            faults.append(f"the program is for ARMv{architecture}, and the README's note says: ({note})")
+            faults.append(f"the program is for ARMv{architecture}, and the guide's note says: ({note})")
     return faults
 
 
 def main():
     if len(sys.argv) < 4 or len(sys.argv) % 2:
         sys.exit(__doc__)
-    notes = readme_notes(sys.argv[1])
+    notes = guide_notes(sys.argv[1])
     machines = dict(zip(sys.argv[2::2], sys.argv[3::2]))
     failed = False
     for name, program in machines.items():
         faults = faults_of(program)
         if name not in notes:
-            faults.append("the README's row does not name it")
+            faults.append("the guide has no row for it")
         else:
             faults += claim_faults(name, program, notes[name])
         print(f"{name}: {'; '.join(faults) if faults else 'no interpreter, no shared library, named as it is'}")
         failed = failed or bool(faults)
     mips = [elf_header(program)[0] for program in machines.values() if elf_header(program)[1] == EM_MIPS]
     if mips and all(order == LITTLE_ENDIAN for order in mips) and "big-endian MIPS" not in " ".join(notes.values()):
-        print("FAIL there is no big-endian MIPS program, and the README's row does not say so")
+        print("FAIL there is no big-endian MIPS program, and the guide does not say so")
         failed = True
     sys.exit(1 if failed else 0)
 

@@ -4,15 +4,15 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""The system calls the static programs make, read by a tracer and held against the README's
-table of them: strace for the programs this machine runs itself (x86-64 and i686), qemu-user's
--strace for the others. Each program runs the end-to-end case table under its tracer, and twice
-more, for what the table does not reach: into a non-blocking pipe that fills, and with
+"""The system calls the static programs make, read by a tracer and held against the guide's table of
+them (doc/DOWNLOADS.md): strace for the programs this machine runs itself (x86-64 and i686),
+qemu-user's -strace for the others. Each program runs the end-to-end case table under its tracer,
+and twice more, for what the table does not reach: into a non-blocking pipe that fills, and with
 MUSL_LOCPATH naming a folder for musl to look a locale up in. Machines that make the same calls
-are one family, one row of the README's table, which must give each machine measured here its
+are one family, one row of the guide's table, which must give each machine measured here its
 calls, and no two rows the same ones. On a mismatch the rows as measured are printed.
 
-Usage: static_system_calls.py README GOLDEN (--machine NAME PROGRAM [EMULATOR WORD...])...
+Usage: static_system_calls.py GUIDE GOLDEN (--machine NAME PROGRAM [EMULATOR WORD...])...
 """
 
 import fcntl
@@ -43,7 +43,7 @@ FULL = "Resource temporarily unavailable"
 # stops strace writing its trace, and the log qemu-user opens takes the place of a closed
 # standard output. (The cases that limit memory the case table leaves out under any tracer.)
 BINDS_THE_TRACER = ("file-size limit", "standard output closed")
-# What the README's table starts with, and the words each of its rows names in backticks.
+# What the guide's table starts with, and the words each of its rows names in backticks.
 TABLE_HEADER = "| the static program for | makes these system calls |"
 QUOTED = re.compile(r"`([^`]+)`")
 # A system call's line: strace's (one process a file) and qemu-user's (the process's number first).
@@ -128,7 +128,7 @@ def measure(program, emulator, golden):
 
 
 def readme_rows(readme):
-    """[(machines, calls)], each a frozenset, from the README's table."""
+    """[(machines, calls)], each a frozenset, from the guide's table."""
     lines = Path(readme).read_text().splitlines()
     if TABLE_HEADER not in lines:
         sys.exit(f"{readme} has no table that starts with {TABLE_HEADER!r}")
@@ -142,14 +142,14 @@ def readme_rows(readme):
 
 
 def table_faults(rows, measured):
-    """What the README's rows say that the programs measured here do not: a machine's calls, or
+    """What the guide's rows say that the programs measured here do not: a machine's calls, or
     two rows that are one family. A machine this build leaves out is not measured, and its row
     stands unchecked."""
     said = {machine: calls for machines, calls in rows for machine in machines}
-    faults = [f"the README's row for {machine} says {', '.join(sorted(said[machine])) if machine in said else 'nothing'}"
+    faults = [f"the guide's row for {machine} says {', '.join(sorted(said[machine])) if machine in said else 'nothing'}"
               for machine, calls in sorted(measured.items()) if said.get(machine) != calls]
     sets = [calls for _, calls in rows]
-    faults += [f"the README's rows for {', '.join(sorted(machines))} and another list the same calls: one family"
+    faults += [f"the guide's rows for {', '.join(sorted(machines))} and another list the same calls: one family"
                for machines, calls in rows if sets.count(calls) > 1]
     return faults
 

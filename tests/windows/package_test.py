@@ -27,7 +27,7 @@ import support  # noqa: E402
 
 SOURCE = Path(__file__).resolve().parents[2]
 # The zip's text files, and the source file each is, where it is one.
-TEXTS = {"README.md": SOURCE / "README.md", "LICENSE": SOURCE / "LICENSE", "COPYRIGHT": None}
+TEXTS = {"README.md": SOURCE / "README.md", "LICENSE": SOURCE / "LICENSE", "COPYRIGHT": None, "tarvelin.txt": None}
 
 
 def text_problems(got):
