@@ -18,7 +18,8 @@ include(ExternalProject)
 
 set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
 set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple musl_triple emulator
-  debian_architecture rpm_architecture windows_architecture)
+  debian_architecture rpm_architecture windows_architecture glibc_sysroot musl_sysroot glibc_floor
+  also_runs_on stops_on death_test_style readme_names_boards)
 
 # tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, left out
 # with its whole reason where this machine lacks a package its toolchain needs.
@@ -98,6 +99,16 @@ endfunction()
 # <prefix>_triple, <prefix>_musl_triple, <prefix>_emulator, <prefix>_debian_architecture,
 # <prefix>_rpm_architecture and <prefix>_windows_architecture (empty where the machine has no
 # such package), and the names of the files it offers, as tarvelin_offered_files() sets them.
+# For a Linux machine also, each empty where its toolchain file states none:
+#   <prefix>_glibc_sysroot, <prefix>_musl_sysroot  its pins' sysroots (cmake/debian_packages.txt)
+#   <prefix>_glibc_floor         the oldest glibc its programs are held to, where its C library
+#                                began after the one every machine is held to
+#   <prefix>_also_runs_on        older processors than its emulator's default that the static
+#                                program must run on too
+#   <prefix>_stops_on            processors its shipped program stops on, as the README says
+#   <prefix>_death_test_style    GoogleTest's death-test style its test programs need
+#   <prefix>_readme_names_boards ON where the README's row of its package names the boards its
+#                                processor allows
 function(tarvelin_machine machine prefix)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
     get_property(${prefix}_${fact} GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact})

@@ -7,11 +7,6 @@
 # against its tarvelin, the differential run of its core against this machine's, and, for the
 # machines with a Debian architecture, its packages.
 
-# Under qemu-i386 the forked child of a death test spins for ever. The i386 program runs on the
-# build machine's own processor, so each death test starts it afresh instead (GoogleTest's
-# threadsafe style; on the other machines that start would need binfmt_misc).
-set(death_test_style_i686 threadsafe)
-
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
@@ -23,8 +18,8 @@ foreach(machine IN LISTS linux_machines)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/make_locale.py ${folder}/tarvelin ${folder}/locale)
   set_tests_properties(${name}_locale PROPERTIES FIXTURES_SETUP ${name}_locale)
   set(environment LOCPATH=${folder}/locale)
-  if(death_test_style_${machine_processor})
-    list(APPEND environment GTEST_DEATH_TEST_STYLE=${death_test_style_${machine_processor}})
+  if(machine_death_test_style)
+    list(APPEND environment GTEST_DEATH_TEST_STYLE=${machine_death_test_style})
   endif()
   add_test(NAME ${name}_unit_tests COMMAND ${machine_emulator} ${folder}/tests/unit_tests)
   add_test(NAME ${name}_fault_injection COMMAND ${machine_emulator} ${folder}/tests/fault_injection_test)

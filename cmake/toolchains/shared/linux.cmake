@@ -16,6 +16,10 @@ if(NOT DEFINED TARVELIN_MUSL_TRIPLE)
 endif()
 set(TARVELIN_PLATFORM posix)
 set(TARVELIN_KIND linux)
+# The sysroots the release links the machine's programs against, of its pins in
+# cmake/debian_packages.txt.
+set(TARVELIN_GLIBC_SYSROOT glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
+set(TARVELIN_MUSL_SYSROOT musl-${TARVELIN_DEBIAN_ARCHITECTURE})
 
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 tarvelin_needs(clang PROGRAM clang++)
