@@ -15,7 +15,7 @@ foreach(machine IN LISTS linux_machines)
   list(TRANSFORM machine_emulator PREPEND --emulator= OUTPUT_VARIABLE emulator_options)
   string(REPLACE "-" "_" name ${machine})
   add_test(NAME ${name}_locale
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/make_locale.py ${folder}/tarvelin ${folder}/locale)
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/make_locale.py ${machine_output}/${machine_executable} ${folder}/locale)
   set_tests_properties(${name}_locale PROPERTIES FIXTURES_SETUP ${name}_locale)
   set(environment LOCPATH=${folder}/locale)
   if(machine_death_test_style)
@@ -24,7 +24,7 @@ foreach(machine IN LISTS linux_machines)
   add_test(NAME ${name}_unit_tests COMMAND ${machine_emulator} ${folder}/tests/unit_tests)
   add_test(NAME ${name}_fault_injection COMMAND ${machine_emulator} ${folder}/tests/fault_injection_test)
   add_test(NAME ${name}_end_to_end
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end/run_cases.py ${folder}/tarvelin ${emulator_options})
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end/run_cases.py ${machine_output}/${machine_executable} ${emulator_options})
   set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end
     PROPERTIES ENVIRONMENT "${environment}" FIXTURES_REQUIRED ${name}_locale)
   set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end PROPERTIES TIMEOUT 1800)
