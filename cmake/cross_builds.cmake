@@ -244,17 +244,37 @@ function(tarvelin_offered_files prefix)
   endforeach()
 endfunction()
 
-# tarvelin_release_files(<variable>): every file the release offers: this build's and every
-# machine's it makes programs for.
+# tarvelin_release_files(<variable> [BUILDS <variable>] [PACKAGING_BUILDS <variable>]
+#                        [AS_BUILT <variable>]): every file the release offers: this build's and
+# every machine's it makes programs for. BUILDS gets the build folders that make them (this one
+# and every machine's), PACKAGING_BUILDS those whose cpack makes packages (this one and the
+# other Linux machines'), AS_BUILT the programs offered as they are built, by their paths.
 function(tarvelin_release_files variable)
+  cmake_parse_arguments(PARSE_ARGV 1 wanted "" "BUILDS;PACKAGING_BUILDS;AS_BUILT" "")
   tarvelin_this_machine(this)
   set(files ${this_files})
+  set(builds ${CMAKE_BINARY_DIR})
+  set(packaging_builds ${CMAKE_BINARY_DIR})
+  set(as_built)
   tarvelin_machines(machines)
   foreach(machine IN LISTS machines)
     tarvelin_machine(${machine} machine)
     list(APPEND files ${machine_files})
+    list(APPEND builds ${machine_folder})
+    if(machine_kind STREQUAL "linux")
+      list(APPEND packaging_builds ${machine_folder})
+    endif()
+    if(machine_program)
+      list(APPEND as_built ${machine_output}/${machine_program})
+    endif()
   endforeach()
   set(${variable} ${files} PARENT_SCOPE)
+  foreach(wanted IN ITEMS BUILDS PACKAGING_BUILDS AS_BUILT)
+    if(wanted_${wanted})
+      string(TOLOWER ${wanted} list)
+      set(${wanted_${wanted}} ${${list}} PARENT_SCOPE)
+    endif()
+  endforeach()
 endfunction()
 
 # tarvelin_recorded_names(<machines> <architectures> <files>): every name the record gives, for

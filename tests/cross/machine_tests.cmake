@@ -34,8 +34,12 @@ foreach(machine IN LISTS linux_machines)
       $<TARGET_FILE:dos_differential_host> ${folder}/tests/dos_differential_host ${emulator_options}
       --machine ${machine_processor})
   if(TARVELIN_PACKAGE_TESTS AND machine_debian_architecture)
+    set(boards)
+    if(machine_readme_names_boards)
+      set(boards --names-boards)
+    endif()
     tarvelin_runner_test(NAME ${name}_package
-      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder} ${machine_debian_architecture}
-        ${machine_emulator})
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder}
+        --architecture ${machine_debian_architecture} ${boards} --emulator ${machine_emulator})
   endif()
 endforeach()
