@@ -7,12 +7,12 @@
 # linked against (cmake/debian_sysroot.cmake). The test programs link this machine's C library
 # and are not held to it. A machine's toolchain file names the processors its program stops on
 # and, where its C library began later than the oldest one, the glibc it is held to.
-tarvelin_glibc_root(glibc_root ${TARVELIN_DEBIAN_ARCHITECTURE} ${TARVELIN_TRIPLE})
+tarvelin_glibc_root(glibc_root ${TARVELIN_GLIBC_SYSROOT} ${TARVELIN_TRIPLE})
 set(glibc_programs --program $<TARGET_FILE:tarvelin> --root ${glibc_root})
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
-  tarvelin_glibc_root(glibc_root ${machine_debian_architecture} ${machine_triple})
+  tarvelin_glibc_root(glibc_root ${machine_glibc_sysroot} ${machine_triple})
   list(GET machine_emulator 0 emulator)
   list(APPEND glibc_programs --program ${machine_output}/${machine_executable} --root ${glibc_root} --emulator ${emulator})
   if(machine_glibc_floor)
