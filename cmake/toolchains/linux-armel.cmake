@@ -8,8 +8,7 @@ set(CMAKE_SYSTEM_PROCESSOR armv5tel)
 set(TARVELIN_TRIPLE arm-linux-gnueabi)
 set(TARVELIN_QEMU arm)
 set(TARVELIN_DEBIAN_ARCHITECTURE armel)
-# Debian 11's long-term support left the architecture out, and the main archive no longer serves
-# its root: the package tests take Debian 12's.
+# Left out of Debian 11's long-term support.
 set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 # Processors older than the emulator's default that the static program must run on too: the
 # ARM926, the oldest ARMv5 that qemu-user has, and the ARM1176 of the Raspberry Pi 1, Zero and

@@ -9,8 +9,7 @@ set(CMAKE_SYSTEM_PROCESSOR mipsel)
 set(TARVELIN_TRIPLE mipsel-linux-gnu)
 set(TARVELIN_QEMU mipsel)
 set(TARVELIN_DEBIAN_ARCHITECTURE mipsel)
-# Debian 11's long-term support left the architecture out, and the main archive no longer serves
-# its root: the package tests take Debian 12's.
+# Left out of Debian 11's long-term support.
 set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 # lld refuses the absolute relocations in the C library's and libgcc's objects.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)

@@ -9,7 +9,7 @@ set(TARVELIN_QEMU riscv64)
 set(TARVELIN_DEBIAN_ARCHITECTURE riscv64)
 # The machine's C library begins at glibc 2.27, after the oldest the programs are held to.
 set(TARVELIN_GLIBC_FLOOR 2.27)
-# Debian 13 is the first release of the architecture: the package tests take its root.
+# Debian 13 is the architecture's first release.
 set(TARVELIN_DEBIAN_ROOT_RELEASE 13)
 # The C library's start-up files are linked with relaxation, which lld learns after LLVM 14.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)

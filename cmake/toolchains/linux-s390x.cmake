@@ -8,8 +8,7 @@ set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(TARVELIN_TRIPLE s390x-linux-gnu)
 set(TARVELIN_QEMU s390x)
 set(TARVELIN_DEBIAN_ARCHITECTURE s390x)
-# Debian 11's long-term support left the architecture out, and the main archive no longer serves
-# its root: the package tests take Debian 12's.
+# Left out of Debian 11's long-term support.
 set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 set(TARVELIN_RPM_ARCHITECTURE s390x)
 # lld learns s390x after LLVM 14.
