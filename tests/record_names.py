@@ -19,11 +19,13 @@ the test declarations among them. Their code is read, not their comments: a comm
 what the code does for, say, the DOS program is documentation.
 Out of reach:
 - the record itself: cmake/toolchains/ and cmake/cross_builds.cmake, cmake/machine_facts.cmake;
-- the documents (README.md, doc/, the manual page), which are checked against the record by
-  their own tests;
+- the documents (README.md, doc/, the manual page), which name every machine and package for
+  users, and which their own tests (static_programs, glibc_versions, the package tests) hold to
+  what the build makes;
 - the files that must name a product because they make it or look into it: the platform layers
-  (platform/), whose build makes each product under its name, and the test programs and runners
-  (tests/ apart from the declarations), which take each product's path from their declaration;
+  (platform/), whose targets make each product (the page under the name the record gives it),
+  and the test programs and runners (tests/ apart from the declarations), which take each
+  product's path from their declaration or put it on a DOS disk under its DOS name;
 - what the build fetches or generates (build folders, node_modules).
 Words the record uses as a machine's kind (KIND dos, STREQUAL "web"), the prefix tarvelin_machine()
 sets facts under, folders of the sources (platform/dos, tests/dos) and the machines the build
