@@ -19,8 +19,14 @@
 include(ExternalProject)
 
 set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
+# The release's one machine, as Debian names it; its packages for the others are cross packages
+# of it (cmake/debian_sysroot.cmake).
+set(TARVELIN_RELEASE_ARCHITECTURE amd64)
+# The facts a toolchain file states as they are, each as TARVELIN_<FACT>.
+set(TARVELIN_STATED_FACTS glibc_sysroot musl_sysroot glibc_floor also_runs_on stops_on death_test_style
+  guide_names_boards debian_root_release)
 set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple musl_triple emulator
-  debian_architecture rpm_architecture windows_architecture)
+  debian_architecture rpm_architecture windows_architecture ${TARVELIN_STATED_FACTS})
 
 # tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, left out
 # with its whole reason where this machine lacks a package its toolchain needs.
@@ -28,7 +34,7 @@ function(tarvelin_cross_build machine)
   set(toolchain ${TARVELIN_TOOLCHAINS}/${machine}.cmake)
   set(facts ${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${toolchain} -DFACTS=${facts} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/machine_facts.cmake
+    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${toolchain} -DFACTS=${facts} "-DSTATED_FACTS=${TARVELIN_STATED_FACTS}" -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/machine_facts.cmake
     RESULT_VARIABLE failed ERROR_VARIABLE errors)
   if(failed)
     message(FATAL_ERROR "The toolchain file ${toolchain} cannot be read:\n${errors}")
@@ -126,6 +132,19 @@ endfunction()
 # <prefix>_triple, <prefix>_musl_triple, <prefix>_emulator, <prefix>_debian_architecture,
 # <prefix>_rpm_architecture and <prefix>_windows_architecture (empty where the machine has no
 # such package), and the names of the files it offers, as tarvelin_offered_files() sets them.
+# For a Linux machine also, each empty where its toolchain file states none:
+#   <prefix>_glibc_sysroot, <prefix>_musl_sysroot  its pins' sysroots (cmake/debian_packages.txt)
+#   <prefix>_glibc_floor         the oldest glibc its programs are held to, where its C library
+#                                began after the one every machine is held to
+#   <prefix>_also_runs_on        older processors than its emulator's default that the static
+#                                program must run on too
+#   <prefix>_stops_on            processors its shipped program stops on, as the download guide
+#                                says
+#   <prefix>_death_test_style    GoogleTest's death-test style its test programs need
+#   <prefix>_guide_names_boards  ON where the download guide's row of its package names the boards
+#                                its processor allows
+#   <prefix>_debian_root_release the oldest Debian release with a root of its architecture,
+#                                where that is not Debian 11
 function(tarvelin_machine machine prefix)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
     get_property(${prefix}_${fact} GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact})
@@ -165,6 +184,10 @@ function(tarvelin_this_machine prefix)
   set(${prefix}_triple ${TARVELIN_TRIPLE})
   set(${prefix}_musl_triple ${TARVELIN_MUSL_TRIPLE})
   set(${prefix}_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  foreach(fact IN LISTS TARVELIN_STATED_FACTS)
+    string(TOUPPER ${fact} variable)
+    set(${prefix}_${fact} "${TARVELIN_${variable}}")
+  endforeach()
   tarvelin_offered_files(${prefix} SOURCE)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS TARVELIN_OFFERED_FACTS)
     set(${prefix}_${fact} "${${prefix}_${fact}}" PARENT_SCOPE)
@@ -190,12 +213,13 @@ endfunction()
 # The revision of the packages of one version: the Debian revision and the RPM release, which
 # packaging/changelog and packaging/changelog.rpm name too.
 set(TARVELIN_PACKAGE_REVISION 1)
-set(TARVELIN_OFFERED_FACTS deb rpm tarball zip freedos program source_tarball files)
+set(TARVELIN_OFFERED_FACTS executable deb rpm tarball zip freedos program source_tarball files)
 
 # tarvelin_offered_files(<prefix> [SOURCE]): names the files a machine's build offers users, from
 # the machine's facts under <prefix> (as tarvelin_machine() sets them). Each is named here alone;
 # CPack makes the packages under these names and the release, its tests and the README table
 # read them. Sets, each empty where the machine offers none:
+#   <prefix>_executable           the program the machine's build makes, in its output folder
 #   <prefix>_deb, <prefix>_rpm    the Debian package and the RPM
 #   <prefix>_tarball              the tarball for any Linux (with the static program), without
 #                                 .tar.gz: also the folder it unpacks into
@@ -212,6 +236,7 @@ function(tarvelin_offered_files prefix)
   set(version ${PROJECT_VERSION})
   set(kind ${${prefix}_kind})
   if(kind STREQUAL "linux")
+    set(executable ${PROJECT_NAME})
     if(${prefix}_debian_architecture)
       set(deb ${PROJECT_NAME}_${version}-${TARVELIN_PACKAGE_REVISION}_${${prefix}_debian_architecture}.deb)
     endif()
@@ -224,13 +249,16 @@ function(tarvelin_offered_files prefix)
       set(tarball ${PROJECT_NAME}-${version}-linux-${${prefix}_processor})
     endif()
   elseif(kind STREQUAL "windows")
+    set(executable ${PROJECT_NAME}.exe)
     set(zip ${PROJECT_NAME}-${version}-windows-${${prefix}_windows_architecture})
   elseif(kind STREQUAL "dos")
     string(TOUPPER ${PROJECT_NAME} name)
     set(program ${name}.COM)
+    set(executable ${program})
     set(freedos ${name})
   elseif(kind STREQUAL "web")
     set(program ${PROJECT_NAME}.html)
+    set(executable ${program})
   endif()
   if(offered_SOURCE)
     set(source_tarball ${PROJECT_NAME}-${version})
@@ -245,15 +273,63 @@ function(tarvelin_offered_files prefix)
   endforeach()
 endfunction()
 
-# tarvelin_release_files(<variable>): every file the release offers: this build's and every
-# machine's it makes programs for.
+# tarvelin_release_files(<variable> [BUILDS <variable>] [PACKAGING_BUILDS <variable>]
+#                        [AS_BUILT <variable>]): every file the release offers: this build's and
+# every machine's it makes programs for. BUILDS gets the build folders that make them (this one
+# and every machine's), PACKAGING_BUILDS those whose cpack makes packages (this one and the
+# other Linux machines'), AS_BUILT the programs offered as they are built, by their paths.
 function(tarvelin_release_files variable)
+  cmake_parse_arguments(PARSE_ARGV 1 wanted "" "BUILDS;PACKAGING_BUILDS;AS_BUILT" "")
   tarvelin_this_machine(this)
   set(files ${this_files})
+  set(builds ${CMAKE_BINARY_DIR})
+  set(packaging_builds ${CMAKE_BINARY_DIR})
+  set(as_built)
   tarvelin_machines(machines)
   foreach(machine IN LISTS machines)
     tarvelin_machine(${machine} machine)
     list(APPEND files ${machine_files})
+    list(APPEND builds ${machine_folder})
+    if(machine_kind STREQUAL "linux")
+      list(APPEND packaging_builds ${machine_folder})
+    endif()
+    if(machine_program)
+      list(APPEND as_built ${machine_output}/${machine_program})
+    endif()
   endforeach()
   set(${variable} ${files} PARENT_SCOPE)
+  foreach(wanted IN ITEMS BUILDS PACKAGING_BUILDS AS_BUILT)
+    if(wanted_${wanted})
+      string(TOLOWER ${wanted} list)
+      set(${wanted_${wanted}} ${${list}} PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+# tarvelin_recorded_names(<machines> <architectures> <files>): every name the record gives, for
+# the check that nothing else names them (tests/record_names.py): each toolchain file's machine,
+# whether this build makes its programs or not, the package architectures of each and of this
+# machine, and every file each would make and offer.
+function(tarvelin_recorded_names machines_variable architectures_variable files_variable)
+  tarvelin_this_machine(this)
+  set(architectures ${this_debian_architecture} ${this_rpm_architecture})
+  set(files ${this_executable} ${this_files})
+  file(GLOB toolchains ${TARVELIN_TOOLCHAINS}/*.cmake)
+  set(machines)
+  foreach(toolchain IN LISTS toolchains)
+    get_filename_component(machine ${toolchain} NAME_WE)
+    list(APPEND machines ${machine})
+    set(facts ${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
+    if(EXISTS ${facts})
+      include(${facts})
+      tarvelin_offered_files(machine)
+      list(APPEND architectures ${machine_debian_architecture} ${machine_rpm_architecture} ${machine_windows_architecture})
+      list(APPEND files ${machine_executable} ${machine_files})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES architectures)
+  list(REMOVE_DUPLICATES files)
+  set(${machines_variable} ${machines} PARENT_SCOPE)
+  set(${architectures_variable} ${architectures} PARENT_SCOPE)
+  set(${files_variable} ${files} PARENT_SCOPE)
 endfunction()

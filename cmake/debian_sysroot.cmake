@@ -29,8 +29,8 @@
 # tarvelin_use_debian_musl(<layer> <program>) compiles the object library <layer> against musl and
 # links <program> statically against it: no program interpreter, no shared library, for any Linux.
 #
-# tarvelin_glibc_root(<variable> <architecture> <triple>) sets <variable> to the folder that
-# holds the release's glibc sysroot of the Debian architecture as the machine's root would (what
+# tarvelin_glibc_root(<variable> <sysroot> <triple>) sets <variable> to the folder that holds the
+# release's glibc sysroot <sysroot> of the machine of <triple> as the machine's root would (what
 # qemu-user takes for -L), for the tests that run a program on it; the machine's build fetches it.
 
 option(TARVELIN_PINNED_SYSROOTS "Link the Linux programs against the pinned Debian packages, as the release does" OFF)
@@ -46,8 +46,6 @@ if(DEFINED TARVELIN_PREFIX_MAPS)
 endif()
 set(TARVELIN_DEBIAN_PINS ${CMAKE_CURRENT_LIST_DIR}/debian_packages.txt)
 set(TARVELIN_DEBIAN_FETCHER ${CMAKE_CURRENT_LIST_DIR}/fetch_debian_packages.py)
-# The release's one machine; its packages for the others are cross packages of amd64.
-set(TARVELIN_RELEASE_ARCHITECTURE amd64)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_path(TARVELIN_LIBCXX_HEADERS __config_site PATHS /usr/include/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
@@ -84,6 +82,10 @@ if(TARVELIN_PINNED_SYSROOTS AND NOT TARVELIN_MACHINE)
       "The default build (cmake --preset default) builds for any machine.")
   endif()
   set(TARVELIN_TRIPLE ${CMAKE_LIBRARY_ARCHITECTURE})
+  # This machine's sysroots, named as each toolchain file names its machine's
+  # (cmake/toolchains/shared/linux.cmake).
+  set(TARVELIN_GLIBC_SYSROOT glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
+  set(TARVELIN_MUSL_SYSROOT musl-${TARVELIN_DEBIAN_ARCHITECTURE})
 endif()
 
 # tarvelin_debian_sysroot(<variable> <sysroot>) sets <variable> to the folder of <sysroot>, a
@@ -114,7 +116,7 @@ function(tarvelin_use_debian_glibc)
   if(NOT TARVELIN_PINNED_SYSROOTS)
     return()
   endif()
-  tarvelin_debian_sysroot(sysroot glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
+  tarvelin_debian_sysroot(sysroot ${TARVELIN_GLIBC_SYSROOT})
   set(link_options)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC looks for the C library's start-up files and libraries beside its own, in this
@@ -126,14 +128,14 @@ function(tarvelin_use_debian_glibc)
   endforeach()
 endfunction()
 
-function(tarvelin_glibc_root variable architecture triple)
-  set(sysroot ${TARVELIN_DEBIAN_CACHE}/sysroots/glibc-${architecture})
+function(tarvelin_glibc_root variable sysroot triple)
+  set(root ${TARVELIN_DEBIAN_CACHE}/sysroots/${sysroot})
   # Debian's cross packages keep another machine's root in usr/TRIPLE; this machine's own
   # packages are the root.
-  if(NOT architecture STREQUAL TARVELIN_RELEASE_ARCHITECTURE)
-    string(APPEND sysroot /usr/${triple})
+  if(NOT sysroot STREQUAL TARVELIN_GLIBC_SYSROOT)
+    string(APPEND root /usr/${triple})
   endif()
-  set(${variable} ${sysroot} PARENT_SCOPE)
+  set(${variable} ${root} PARENT_SCOPE)
 endfunction()
 
 # tarvelin_static_missing(<variable> <musl triple>) sets <variable> to why no tarvelin-static is
@@ -170,11 +172,11 @@ function(tarvelin_use_debian_musl layer program)
     return()
   endif()
   if(TARVELIN_PINNED_SYSROOTS)
-    tarvelin_debian_sysroot(musl musl-${TARVELIN_DEBIAN_ARCHITECTURE})
+    tarvelin_debian_sysroot(musl ${TARVELIN_MUSL_SYSROOT})
     file(GLOB musl_lib LIST_DIRECTORIES true ${musl}/usr/lib/*-linux-musl*)
     file(GLOB musl_include LIST_DIRECTORIES true ${musl}/usr/include/*-linux-musl*)
     if(NOT musl_lib OR NOT musl_include)
-      message(FATAL_ERROR "The sysroot musl-${TARVELIN_DEBIAN_ARCHITECTURE} holds no musl library folder.")
+      message(FATAL_ERROR "The sysroot ${TARVELIN_MUSL_SYSROOT} holds no musl library folder.")
     endif()
   else()
     set(musl /)
@@ -190,7 +192,7 @@ function(tarvelin_use_debian_musl layer program)
     list(APPEND compiler --target=${CMAKE_CXX_COMPILER_TARGET})
   endif()
   if(TARVELIN_MACHINE AND TARVELIN_PINNED_SYSROOTS)
-    tarvelin_debian_sysroot(glibc glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
+    tarvelin_debian_sysroot(glibc ${TARVELIN_GLIBC_SYSROOT})
     list(APPEND compiler --sysroot=${glibc})
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -17,9 +17,10 @@ file(COPY_FILE "${CPACK_TARVELIN_COPYRIGHT}" "${doc}/copyright")
 # share/tarvelin into the documentation, which an image that leaves the documentation out (the
 # path-exclude of Debian's slim images) would leave pointing at nothing. Debian's documentation
 # indexes learn of the page from a doc-base file.
-if(EXISTS "${root}/share/tarvelin/tarvelin.html")
-  file(REMOVE "${doc}/tarvelin.html")
-  file(RENAME "${root}/share/tarvelin/tarvelin.html" "${doc}/tarvelin.html")
+set(page "${CPACK_TARVELIN_PAGE}")
+if(page AND EXISTS "${root}/share/tarvelin/${page}")
+  file(REMOVE "${doc}/${page}")
+  file(RENAME "${root}/share/tarvelin/${page}" "${doc}/${page}")
   file(MAKE_DIRECTORY "${root}/share/doc-base")
   file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/doc-base" "${root}/share/doc-base/tarvelin")
 endif()

@@ -20,8 +20,8 @@ if(package_rpm)
   list(APPEND CPACK_GENERATOR RPM)
   set(CPACK_RPM_PACKAGE_ARCHITECTURE ${package_rpm_architecture})
 endif()
-# The Windows zips too, for each Windows machine built, and the FreeDOS package, when
-# TARVELIN.COM is built: each package's members and settings in its own file.
+# The Windows zips too, for each Windows machine built, and the FreeDOS package, when the DOS
+# program is built: each package's members and settings in its own file.
 include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/freedos.cmake)
 # The tarball for any Linux, wherever the static program is built.
@@ -39,9 +39,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tarvelin writes up to 1000 /32 test route statements for the OSKE router to
 standard output, one host address of the 10.0.0.0/8 network per line, for
 redirection into a file that the router's control file includes.")
-if(TARGET dos_build)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION " It also\nships TARVELIN.COM, the same program for DOS.")
-endif()
+tarvelin_machines(dos_machines KIND dos)
+foreach(machine IN LISTS dos_machines)
+  tarvelin_machine(${machine} dos)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION " It also\nships ${dos_program}, the same program for DOS.")
+endforeach()
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the C library of another machine only where dpkg has that architecture
@@ -97,6 +99,11 @@ set(CPACK_TARVELIN_BUILD_DIR ${CMAKE_BINARY_DIR})
 set(CPACK_TARVELIN_COPYRIGHT ${CMAKE_BINARY_DIR}/copyright/tarvelin)
 set(CPACK_TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_TARVELIN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+tarvelin_machines(web_machines KIND web)
+foreach(machine IN LISTS web_machines)
+  tarvelin_machine(${machine} web)
+  set(CPACK_TARVELIN_PAGE ${web_program})
+endforeach()
 set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_TARVELIN_STRIP ${CMAKE_STRIP})
 set(CPACK_TARVELIN_READELF ${CMAKE_READELF})

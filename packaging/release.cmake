@@ -9,19 +9,8 @@
 # The files are the ones tarvelin_release_files() names, and the folder holds those alone. The
 # target builds first everything the packages take in: every machine's build, and each product
 # this build ships (tarvelin_shipped()), which the command names, and by naming it depends on.
-tarvelin_release_files(release_files)
+tarvelin_release_files(release_files PACKAGING_BUILDS release_builds AS_BUILT as_built)
 tarvelin_machines(machines)
-set(release_builds ${CMAKE_BINARY_DIR})
-set(as_built)
-foreach(machine IN LISTS machines)
-  tarvelin_machine(${machine} machine)
-  if(machine_kind STREQUAL "linux")
-    list(APPEND release_builds ${machine_folder})
-  endif()
-  if(machine_program)
-    list(APPEND as_built ${machine_output}/${machine_program})
-  endif()
-endforeach()
 get_property(shipped GLOBAL PROPERTY TARVELIN_SHIPPED)
 # The command without its --output, for the release test to run into a folder of its own.
 set(TARVELIN_RELEASE_COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/release.py ${CMAKE_CPACK_COMMAND}

@@ -7,58 +7,34 @@
 """The shipped Linux programs ask for no C library newer than the oldest one supported.
 
 Usage: glibc_versions.py GOLDEN GUIDE (--program PROGRAM --root ROOT [--emulator EMULATOR]
-                           [--stops-on PROCESSOR]...)...
+                           [--floor VERSION] [--stops-on PROCESSOR]...)...
 
 For each program: its ELF header names its machine; every version it needs of the C library
 (readelf's version needs, which the dynamic loader checks at start-up) must be a numbered GLIBC_
-version no newer than that machine's limit in the table below; and run with the old C library
-it was linked against (ROOT holds it as that machine's root would: the loader named by the
-program's interpreter and libc.so.6), under EMULATOR (qemu-user) for another machine, it writes
-the golden output. On each PROCESSOR that the emulator has and the program's machine does not
-support, the program stops before its first system call, killed by a signal, and the download
-guide's paragraph on that processor with Debian 11's C library names that signal and no other.
+version no newer than the oldest supported below, or than VERSION where the machine's C library
+began later; and run with the old C library it was linked against (ROOT holds it as that
+machine's root would: the loader named by the program's interpreter and libc.so.6), under
+EMULATOR (qemu-user) for another machine, it writes the golden output. On each PROCESSOR that
+the emulator has and the program's machine does not support, the program stops before its first
+system call, killed by a signal, and the download guide's paragraph on that processor with
+Debian 11's C library names that signal and no other.
 """
 
 import re
 import signal
-import struct
 import subprocess
 import sys
 from pathlib import Path
 
-# The oldest glibc the programs are held to: 2.17 (CentOS 7), or the machine's first glibc version
-# where that came later. ELF machine number, class (1 32-bit, 2 64-bit), byte order (1 little, 2
-# big) -> the machine, the first GLIBC_ version its C library defines.
+# The oldest glibc the programs are held to: 2.17 (CentOS 7). A machine whose C library began
+# later is held to its first version instead, which its toolchain file names (--floor).
 OLDEST_SUPPORTED = (2, 17)
-MACHINES = {
-    (62, 2, 1): ("x86-64", (2, 2, 5)),
-    (3, 1, 1): ("i386", (2, 0)),
-    (40, 1, 1): ("32-bit ARM (EABI)", (2, 4)),
-    (183, 2, 1): ("arm64", (2, 17)),
-    (22, 2, 2): ("s390x", (2, 2)),
-    (8, 1, 1): ("mipsel", (2, 0)),
-    (8, 2, 1): ("mips64el", (2, 0)),
-    (21, 2, 1): ("ppc64el", (2, 17)),
-    (243, 2, 1): ("riscv64", (2, 27)),
-}
 # A bound for a run that hangs, which holds under an emulator on two busy processors.
 RUN_SECONDS = 300
 
 
 def version_text(version):
     return ".".join(str(part) for part in version)
-
-
-def machine_of(program):
-    header = program.read_bytes()[:20]
-    if header[:4] != b"\x7fELF":
-        sys.exit(f"{program} is not an ELF file")
-    elf_class, byte_order = header[4], header[5]
-    (number,) = struct.unpack("<H" if byte_order == 1 else ">H", header[18:20])
-    key = (number, elf_class, byte_order)
-    if key not in MACHINES:
-        sys.exit(f"{program}: ELF machine {key} is not in the table of first glibc versions")
-    return MACHINES[key]
 
 
 def readelf(program, option):
@@ -91,9 +67,17 @@ def interpreter_of(program):
     return match.group(1)
 
 
-def check_versions(program):
-    name, first = machine_of(program)
-    limit = max(OLDEST_SUPPORTED, first)
+def machine_of(program):
+    """The machine the program's ELF header names, as readelf describes it."""
+    match = re.search(r"^\s*Machine:\s*(.+)$", readelf(program, "--file-header"), re.M)
+    if not match:
+        sys.exit(f"{program} is not an ELF file")
+    return match.group(1).strip()
+
+
+def check_versions(program, floor):
+    name = machine_of(program)
+    limit = max(OLDEST_SUPPORTED, floor)
     faults = []
     numbered = []
     for version in c_library_versions(program):
@@ -167,9 +151,11 @@ def machines(words):
     groups = []
     for option, value in zip(words[::2], words[1::2]):
         if option == "--program":
-            groups.append({"program": Path(value), "root": None, "emulator": None, "stops-on": []})
+            groups.append({"program": Path(value), "root": None, "emulator": None, "floor": (), "stops-on": []})
         elif option in ("--root", "--emulator") and groups:
             groups[-1][option[2:]] = value
+        elif option == "--floor" and re.fullmatch(r"\d+(\.\d+)*", value) and groups:
+            groups[-1]["floor"] = tuple(int(part) for part in value.split("."))
         elif option == "--stops-on" and groups:
             groups[-1]["stops-on"].append(value)
         else:
@@ -186,7 +172,7 @@ def main():
     failed = False
     for group in machines(sys.argv[3:]):
         program = group["program"]
-        name, newest, faults = check_versions(program)
+        name, newest, faults = check_versions(program, group["floor"])
         faults += check_run(program, Path(group["root"]), group["emulator"], golden)
         for processor in group["stops-on"]:
             faults += check_stops(program, Path(group["root"]), group["emulator"], processor, readme)

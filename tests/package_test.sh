@@ -27,15 +27,40 @@
 # - as root, the release check: apt installs the package, the installed program writes the
 #   golden output, `man` renders the page without a groff warning, apt purges it and nothing of
 #   it is left.
-# A build for another machine passes its Debian architecture and the words of its emulator, which
+# What the build offers, and under which names, its declaration passes from the machine record. A
+# build for another machine passes its Debian architecture and the words of its emulator, which
 # runs the packaged program; apt installs packages for this machine only, so the release check is
 # left out there.
-# Usage: package_test.sh SOURCE_DIR BUILD_DIR [DEBIAN_ARCHITECTURE EMULATOR...]
+# Usage: package_test.sh SOURCE_DIR BUILD_DIR [OPTION...] [--emulator EMULATOR...]
+#   --architecture ARCHITECTURE  the build's Debian architecture (dpkg's for this machine's)
+#   --names-boards               the download guide's row of the package names its boards
+#   --dos-program FILE --freedos NAME   the DOS program the packages carry, and its FreeDOS package
+#   --page FILE                  the web page the packages carry
+#   --windows PROGRAM ZIP        a Windows program and the name of the zip that carries it
 set -euo pipefail
 root=$1
 build=$2
-architecture=${3:-$(dpkg --print-architecture)}
-emulator=("${@:4}")
+shift 2
+architecture=
+names_boards=
+dos_program=
+freedos_name=
+page=
+windows=()
+emulator=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --architecture) architecture=$2; shift 2 ;;
+    --names-boards) names_boards=yes; shift ;;
+    --dos-program) dos_program=$2; shift 2 ;;
+    --freedos) freedos_name=$2; shift 2 ;;
+    --page) page=$2; shift 2 ;;
+    --windows) windows+=("$2" "$3"); shift 3 ;;
+    --emulator) shift; emulator=("$@"); break ;;
+    *) echo "package_test.sh: unknown option $1"; exit 2 ;;
+  esac
+done
+[ -n "$architecture" ] || architecture=$(dpkg --print-architecture)
 golden=$root/tests/end_to_end/default.out
 check_archive=$root/tests/check_archive.py
 work=$(mktemp -d)
@@ -67,24 +92,24 @@ cmake --install "$build" --prefix "$work/installed" >/dev/null
 for file in bin/tarvelin share/man/man1/tarvelin.1 share/doc/tarvelin/README.md; do
   [ -e "$work/installed/$file" ] || fail "cmake --install left out $file"
 done
-if [ -e "$build/TARVELIN.COM" ] && [ ! -e "$work/installed/share/tarvelin/TARVELIN.COM" ]; then
-  fail "cmake --install left out share/tarvelin/TARVELIN.COM"
-fi
+for program in $dos_program $page; do
+  [ -e "$work/installed/share/tarvelin/$(basename "$program")" ] || fail "cmake --install left out share/tarvelin/$(basename "$program")"
+done
 cmp "$golden" <("${emulator[@]}" "$work/installed/bin/tarvelin")
-# The download guide's armhf row names the boards that the program's processor allows: the ARMv6
-# Pis (1, Zero, Zero W) only where the whole program is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and
-# later.
-if [ "$architecture" = armhf ]; then
+# The download guide's row of the package names the boards that the program's processor allows,
+# where its toolchain file says so: the ARMv6 Pis (1, Zero, Zero W) only where the whole program
+# is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and later.
+if [ -n "$names_boards" ]; then
   attributes=$(readelf -A "$work/installed/bin/tarvelin")
   cpu=$(sed -n 's/^ *Tag_CPU_arch: //p' <<<"$attributes")
-  row=$(grep -F "_armhf.deb" "$root/doc/DOWNLOADS.md" | head -n 1)
+  row=$(grep -F "_$architecture.deb" "$root/doc/DOWNLOADS.md" | head -n 1)
   case $cpu in
-    v6 | v6KZ) grep -q "Thumb-2" <<<"$attributes" && fail "the armhf program is $cpu but holds Thumb-2 code"
-               grep -q "Pi 1" <<<"$row" || fail "the armhf program runs on ARMv6, and the download guide's row does not say so" ;;
+    v6 | v6KZ) grep -q "Thumb-2" <<<"$attributes" && fail "the $architecture program is $cpu but holds Thumb-2 code"
+               grep -q "Pi 1" <<<"$row" || fail "the $architecture program runs on ARMv6, and the download guide's row does not say so" ;;
     v7) grep -q "ARMv7 or later" <<<"$row" && grep -q "not the ARMv6 Pi 1, Zero and Zero W" <<<"$row" &&
           ! grep -q "any Pi" <<<"$row" ||
-          fail "the armhf program needs ARMv7 ($cpu), and the download guide's row says: $row" ;;
-    *) fail "the armhf program is for $cpu" ;;
+          fail "the $architecture program needs ARMv7 ($cpu), and the download guide's row says: $row" ;;
+    *) fail "the $architecture program is for $cpu" ;;
   esac
 fi
 
@@ -165,21 +190,20 @@ for file in "$doc"/*; do
   case $file in
     */copyright) ;;
     *.gz) gzip -t "$file" ;;
-    */tarvelin.html) ;;
+    *.html) ;;
     *) [ "$(stat -c %s "$file")" -le 4096 ] || fail "$file is above 4 kB and not compressed" ;;
   esac
 done
 gzip -t "$work/root/usr/share/man/man1/tarvelin.1.gz"
-if [ -e "$build/TARVELIN.COM" ]; then
-  cmp "$build/TARVELIN.COM" "$work/root/usr/share/tarvelin/TARVELIN.COM"
+if [ -n "$dos_program" ]; then
+  cmp "$dos_program" "$work/root/usr/share/tarvelin/$(basename "$dos_program")"
 fi
-page=
-[ -e "$build/tarvelin.html" ] && page=$build/tarvelin.html
 if [ -n "$page" ]; then
   # The page lies with the documentation alone, uncompressed, as Debian has HTML.
-  [ -f "$doc/tarvelin.html" ] && [ ! -L "$doc/tarvelin.html" ] || fail "the package has no page in usr/share/doc/tarvelin"
-  cmp "$page" "$doc/tarvelin.html"
-  [ ! -e "$work/root/usr/share/tarvelin/tarvelin.html" ] && [ ! -L "$work/root/usr/share/tarvelin/tarvelin.html" ] ||
+  page_name=$(basename "$page")
+  [ -f "$doc/$page_name" ] && [ ! -L "$doc/$page_name" ] || fail "the package has no page in usr/share/doc/tarvelin"
+  cmp "$page" "$doc/$page_name"
+  [ ! -e "$work/root/usr/share/tarvelin/$page_name" ] && [ ! -L "$work/root/usr/share/tarvelin/$page_name" ] ||
     fail "the package has a second page, or a link to it, in usr/share/tarvelin"
 fi
 ! grep -q 'lintian/overrides' "$deb.members" || fail "the package carries lintian overrides"
@@ -267,29 +291,24 @@ zip_member() {
 # The Windows zips, for each Windows program built: their members are checked by each machine's
 # package test against the build's declaration; here what the copyright file of the zip that
 # carries the program names.
-for exe in "$build"/windows-*/tarvelin.exe; do
-  [ -e "$exe" ] || continue
-  carried=
-  for zip in "$packages"/tarvelin-*-windows-*.zip; do
-    [ -e "$zip" ] || continue
-    zip_member "$zip" tarvelin.exe | cmp -s - "$exe" || continue
-    carried=$zip
-    zip_member "$zip" COPYRIGHT >"$zip.copyright"
-    check_copyright "$zip.copyright" "$exe.map" "$(dirname "$exe")" "$(basename "$zip")"
-  done
-  [ -n "$carried" ] || fail "no Windows zip carries $exe"
+for ((i = 0; i < ${#windows[@]}; i += 2)); do
+  exe=${windows[i]} zip=$packages/${windows[i + 1]}
+  [ -e "$zip" ] || fail "cpack made no $(basename "$zip"), which carries $exe"
+  zip_member "$zip" "$(basename "$exe")" | cmp -s - "$exe" || fail "$(basename "$zip") does not carry $exe"
+  zip_member "$zip" COPYRIGHT >"$zip.copyright"
+  check_copyright "$zip.copyright" "$exe.map" "$(dirname "$exe")" "$(basename "$zip")"
 done
 
-# The FreeDOS package, when TARVELIN.COM was built: its layout, 8.3 names, DOS text files, the
+# The FreeDOS package, when the DOS program was built: its layout, 8.3 names, DOS text files, the
 # program itself and, in SOURCES.ZIP (reproducible like the rest), exactly the tracked files.
-if [ -e "$build/TARVELIN.COM" ]; then
-  freedos=$packages/TARVELIN.ZIP
-  [ -e "$freedos" ] || fail "TARVELIN.COM was built, but cpack made no TARVELIN.ZIP"
+if [ -n "$dos_program" ]; then
+  freedos=$packages/$freedos_name
+  [ -e "$freedos" ] || fail "$(basename "$dos_program") was built, but cpack made no $freedos_name"
   want=$'APPINFO/TARVELIN.LSM\nBIN/TARVELIN.COM\nDOC/TARVELIN/LICENSE.TXT\nDOC/TARVELIN/README.TXT\nDOC/TARVELIN/TARVELIN.TXT\nSOURCE/TARVELIN/SOURCES.ZIP'
   [ "$(cat "$freedos.members")" = "$want" ] || fail "TARVELIN.ZIP holds"$'\n'"$(cat "$freedos.members")"
   ! grep -vE '^([A-Z0-9_]{1,8}/)*[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$' "$freedos.members" || fail "TARVELIN.ZIP has names that are not 8.3"
   python3 -c "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])" "$freedos" "$work/freedos"
-  cmp "$build/TARVELIN.COM" "$work/freedos/BIN/TARVELIN.COM"
+  cmp "$dos_program" "$work/freedos/BIN/$(basename "$dos_program")"
   python3 - "$work/freedos" "$root" "$build" <<'PYTHON' || fail "TARVELIN.ZIP's text files are not what they should be"
 import re, sys
 from pathlib import Path
@@ -342,7 +361,7 @@ done
 # root: rpm --excludedocs (the tsflags=nodocs of RPM images), and dpkg with the path-exclude of
 # Debian's slim images (their /etc/dpkg/dpkg.cfg.d/docker: all of /usr/share/doc/ but the
 # copyright files). No link may point at nothing; the RPM keeps the page where the manual page
-# says, beside TARVELIN.COM (the Debian package has it with the documentation, which goes); and
+# says, beside the DOS program (the Debian package has it with the documentation, which goes); and
 # each package owns its own folders, so that its removal leaves nothing of it.
 # Usage: without_documentation ROOT PACKAGE [PAGE]
 without_documentation() {
@@ -351,7 +370,7 @@ without_documentation() {
   [ -x "$scratch/usr/bin/tarvelin" ] || fail "$what: the install left out the program"
   dangling=$(find "$scratch" -xtype l)
   [ -z "$dangling" ] || fail "$what without documentation: links to nothing:"$'\n'"$dangling"
-  [ -z "${3:-}" ] || cmp "$3" "$scratch/usr/share/tarvelin/tarvelin.html" || fail "$what without documentation has no page"
+  [ -z "${3:-}" ] || cmp "$3" "$scratch/usr/share/tarvelin/$(basename "$3")" || fail "$what without documentation has no page"
 }
 nothing_left() {
   local left
@@ -405,7 +424,7 @@ installed_by_test=yes
   fail "apt could not install the package:"$'\n'"$(cat "$work/apt.log")"
 [ "$(command -v tarvelin)" = /usr/bin/tarvelin ] || fail "after the install, tarvelin is $(command -v tarvelin)"
 cmp "$golden" <(tarvelin)
-[ -z "$page" ] || cmp "$page" /usr/share/doc/tarvelin/tarvelin.html
+[ -z "$page" ] || cmp "$page" "/usr/share/doc/tarvelin/$(basename "$page")"
 manual=$(MANROFFOPT=-ww MANWIDTH=80 man -P cat tarvelin 2>"$work/man.err") || fail "man tarvelin failed: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man tarvelin warns:"$'\n'"$(cat "$work/man.err")"
 grep -q 'tarvelin - write a list of test routes' <<<"$manual" || fail "man tarvelin shows no NAME section"

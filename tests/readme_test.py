@@ -9,11 +9,12 @@
 - its first 40 lines hold the download table and an example whose output is the program's own,
   byte for byte but for the line ends;
 - the glibc versions it says the packages need are the floors the shipped programs are held to
-  (glibc_versions.py), and each distribution it names shipped at least that glibc;
+  (glibc_versions.py's oldest supported, and each --floor a machine's record states), and each
+  distribution it names shipped at least that glibc;
 - with --files (the release's files, as the build names them): every file its download table and
   the download guide name is one of them, and the guide names every one.
 
-Usage: readme_test.py README GUIDE PROGRAM [--files FILE...]
+Usage: readme_test.py README GUIDE PROGRAM [--floor MACHINE=VERSION]... [--files FILE...]
 """
 
 import re
@@ -38,10 +39,13 @@ DISTRIBUTION_GLIBC = {
 FLOORS = re.compile(r"glibc\s+(\d+(?:\.\d+)+)\s+or\s+later\s+\((\d+(?:\.\d+)+)\s+on\s+(\w+)\)")
 
 
-def glibc_floors():
-    """{machine: the oldest glibc its program is held to}, as glibc_versions.py holds them."""
+def glibc_floors(stated):
+    """{machine: the oldest glibc its program is held to}, for the machines whose record states a
+    floor (MACHINE=VERSION), as glibc_versions.py holds them to it."""
     import glibc_versions
-    return {name: max(glibc_versions.OLDEST_SUPPORTED, first) for name, first in glibc_versions.MACHINES.values()}
+    floors = {name: max(glibc_versions.OLDEST_SUPPORTED, version(first))
+              for name, first in (pair.split("=", 1) for pair in stated)}
+    return glibc_versions.OLDEST_SUPPORTED, floors
 
 
 def version(text):
@@ -86,13 +90,12 @@ def first_screen_problems(lines, program):
     return problems
 
 
-def glibc_problems(text):
-    floors = glibc_floors()
+def glibc_problems(text, stated):
+    lowest, floors = glibc_floors(stated)
     said = FLOORS.search(text)
     if not said:
         return ["it does not say which glibc the packages need: glibc X or later (Y on MACHINE)"]
     floor, other, machine = version(said[1]), version(said[2]), said[3]
-    lowest = min(floors.values())
     problems = [] if floor == lowest else [f"it says glibc {said[1]}; the floor is {text_of(lowest)}"]
     if floors.get(machine) != other:
         problems.append(f"it says glibc {said[2]} on {machine}, whose floor is {text_of(floors.get(machine, ()))}")
@@ -136,12 +139,17 @@ def main():
     if "--files" in arguments:
         files = arguments[arguments.index("--files") + 1:]
         arguments = arguments[:arguments.index("--files")]
-    if len(arguments) != 3:
+    stated = []
+    while "--floor" in arguments:
+        at = arguments.index("--floor")
+        stated.append(arguments[at + 1])
+        del arguments[at:at + 2]
+    if len(arguments) != 3 or not all(re.fullmatch(r"\w+=\d+(\.\d+)*", pair) for pair in stated):
         sys.exit(__doc__)
     readme, guide = (Path(name).read_text(encoding="utf-8") for name in arguments[:2])
     results = [("the README's size", size_problems(readme)),
                ("the README's first screen", first_screen_problems(readme.splitlines(), arguments[2])),
-               ("the README's glibc and distributions", glibc_problems(readme))]
+               ("the README's glibc and distributions", glibc_problems(readme, stated))]
     notes = []
     if files is None:
         notes.append("the download table is held to the release's files where the build makes the release")

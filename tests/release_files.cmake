@@ -5,14 +5,8 @@
 # The release (packaging/release.cmake): the files it must hold, as the record names them
 # (tarvelin_release_files()), and nothing else; the programs in them, the ones each build
 # (this one and every machine's) ships now.
-tarvelin_release_files(release_files)
+tarvelin_release_files(release_files BUILDS release_builds)
 tarvelin_this_machine(this)
-set(release_builds ${CMAKE_BINARY_DIR})
-tarvelin_machines(machines)
-foreach(machine IN LISTS machines)
-  tarvelin_machine(${machine} machine)
-  list(APPEND release_builds ${machine_folder})
-endforeach()
 # cpack in every build folder, as many at once as the processors CTest counts for the test.
 set(release_processors 8)
 add_test(NAME release

@@ -32,7 +32,7 @@ TARBALL_MEMBERS = ("COPYRIGHT", "LICENSE", "README.md", "tarvelin", "tarvelin.1"
 SUMS = "SHA256SUMS"
 # What an earlier release may have left: a file of a release since dropped (another version, a
 # machine configured then), and a file of this one that the new release must replace.
-LEFTOVERS = {"tarvelin_20050212-1_amd64.deb": b"an earlier version's package", SUMS: b"0" * 64 + b"  gone\n"}
+LEFTOVERS = {"tarvelin_0_dropped.deb": b"an earlier version's package", SUMS: b"0" * 64 + b"  gone\n"}
 BUILD_ID = re.compile(r"Build ID: ([0-9a-f]+)")
 ELF = b"\x7fELF"
 

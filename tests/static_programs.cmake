@@ -12,10 +12,6 @@
 if(TARVELIN_STATIC_MISSING)
   return()
 endif()
-# Processors older than the emulator's default that a machine's static program must run on too:
-# the ARMv5 program on the ARM926, the oldest ARMv5 that qemu-user has, and on the ARM1176 of the
-# Raspberry Pi 1, Zero and Zero W, which the armhf packages' C library (ARMv7) leaves out.
-set(also_on_armv5tel arm926 arm1176)
 set(static_programs ${CMAKE_SYSTEM_PROCESSOR} $<TARGET_FILE:tarvelin-static>)
 set(traced_programs --machine ${CMAKE_SYSTEM_PROCESSOR} $<TARGET_FILE:tarvelin-static>)
 add_test(NAME static_end_to_end
@@ -33,12 +29,12 @@ foreach(machine IN LISTS linux_machines)
   list(GET machine_emulator 0 emulator)
   list(APPEND traced_programs --machine ${machine_processor} ${machine_folder}/tarvelin-static ${emulator} -L ${empty_root})
   string(REPLACE "-" "_" name ${machine})
-  # On the emulator's default processor, and on each older one it must run on too.
+  # On the emulator's default processor, and on each older one its toolchain file names.
   set(case_table ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py
     ${machine_folder}/tarvelin-static --musl --emulator=${emulator})
   add_test(NAME ${name}_static_end_to_end COMMAND ${case_table} --emulator=-L --emulator=${empty_root})
   set_tests_properties(${name}_static_end_to_end PROPERTIES TIMEOUT 1800)
-  foreach(processor IN LISTS also_on_${machine_processor})
+  foreach(processor IN LISTS machine_also_runs_on)
     add_test(NAME ${name}_static_end_to_end_${processor}
       COMMAND ${case_table} --emulator=-cpu --emulator=${processor} --emulator=-L --emulator=${empty_root})
     set_tests_properties(${name}_static_end_to_end_${processor} PROPERTIES TIMEOUT 1800)

@@ -8,6 +8,12 @@ set(CMAKE_SYSTEM_PROCESSOR armv5tel)
 set(TARVELIN_TRIPLE arm-linux-gnueabi)
 set(TARVELIN_QEMU arm)
 set(TARVELIN_DEBIAN_ARCHITECTURE armel)
+# Left out of Debian 11's long-term support.
+set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
+# Processors older than the emulator's default that the static program must run on too: the
+# ARM926, the oldest ARMv5 that qemu-user has, and the ARM1176 of the Raspberry Pi 1, Zero and
+# Zero W, which the armhf packages' C library (ARMv7) leaves out.
+set(TARVELIN_ALSO_RUNS_ON arm926 arm1176)
 set(CMAKE_C_FLAGS_INIT -march=armv5te)
 set(CMAKE_CXX_FLAGS_INIT -march=armv5te)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

@@ -9,6 +9,12 @@ set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(TARVELIN_TRIPLE arm-linux-gnueabihf)
 set(TARVELIN_QEMU arm)
 set(TARVELIN_DEBIAN_ARCHITECTURE armhf)
+# The shipped program, whose start-up code and C library are ARMv7, stops on the ARM1176 of the
+# Raspberry Pi 1, Zero and Zero W, as the download guide says.
+set(TARVELIN_STOPS_ON arm1176)
+# The download guide's row of the package names the boards the program's processor allows: the ARMv6
+# Pis only where the whole program is ARMv6 (no Thumb-2, VFPv2), else ARMv7 and later.
+set(TARVELIN_GUIDE_NAMES_BOARDS ON)
 set(CMAKE_C_FLAGS_INIT "-march=armv6 -mfpu=vfp -mfloat-abi=hard -marm")
 set(CMAKE_CXX_FLAGS_INIT "-march=armv6 -mfpu=vfp -mfloat-abi=hard -marm")
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

@@ -8,4 +8,8 @@ set(TARVELIN_TRIPLE i686-linux-gnu)
 set(TARVELIN_QEMU i386)
 set(TARVELIN_DEBIAN_ARCHITECTURE i386)
 set(TARVELIN_MUSL_TRIPLE i386-linux-musl)
+# Under qemu-i386 the forked child of a death test spins for ever. The i386 program runs on the
+# build machine's own processor, so each death test starts it afresh instead (GoogleTest's
+# threadsafe style; on the other machines that start would need binfmt_misc).
+set(TARVELIN_DEATH_TEST_STYLE threadsafe)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

@@ -9,6 +9,8 @@ set(CMAKE_SYSTEM_PROCESSOR mips64el)
 set(TARVELIN_TRIPLE mips64el-linux-gnuabi64)
 set(TARVELIN_QEMU mips64el)
 set(TARVELIN_DEBIAN_ARCHITECTURE mips64el)
+# Left out of Debian 11's long-term support.
+set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 set(TARVELIN_MUSL_TRIPLE mips64el-linux-musl)
 # lld refuses the absolute relocations in the C library's and libgcc's objects.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)

@@ -9,6 +9,8 @@ set(CMAKE_SYSTEM_PROCESSOR mipsel)
 set(TARVELIN_TRIPLE mipsel-linux-gnu)
 set(TARVELIN_QEMU mipsel)
 set(TARVELIN_DEBIAN_ARCHITECTURE mipsel)
+# Left out of Debian 11's long-term support.
+set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 # lld refuses the absolute relocations in the C library's and libgcc's objects.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

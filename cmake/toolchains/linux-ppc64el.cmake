@@ -7,5 +7,7 @@ set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(TARVELIN_TRIPLE powerpc64le-linux-gnu)
 set(TARVELIN_QEMU ppc64le)
 set(TARVELIN_DEBIAN_ARCHITECTURE ppc64el)
+# Left out of Debian 11's long-term support.
+set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 set(TARVELIN_RPM_ARCHITECTURE ppc64le)
 include(${CMAKE_CURRENT_LIST_DIR}/shared/linux.cmake)

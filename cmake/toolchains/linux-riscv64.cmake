@@ -7,6 +7,10 @@ set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(TARVELIN_TRIPLE riscv64-linux-gnu)
 set(TARVELIN_QEMU riscv64)
 set(TARVELIN_DEBIAN_ARCHITECTURE riscv64)
+# The machine's C library begins at glibc 2.27, after the oldest the programs are held to.
+set(TARVELIN_GLIBC_FLOOR 2.27)
+# Debian 13 is the architecture's first release.
+set(TARVELIN_DEBIAN_ROOT_RELEASE 13)
 # The C library's start-up files are linked with relaxation, which lld learns after LLVM 14.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)
 # The plugin's code generation for the link-time-optimised core takes the machine's ABI from the

@@ -7,11 +7,6 @@
 # against its tarvelin, the differential run of its core against this machine's, and, for the
 # machines with a Debian architecture, its packages.
 
-# Under qemu-i386 the forked child of a death test spins for ever. The i386 program runs on the
-# build machine's own processor, so each death test starts it afresh instead (GoogleTest's
-# threadsafe style; on the other machines that start would need binfmt_misc).
-set(death_test_style_i686 threadsafe)
-
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
@@ -20,16 +15,16 @@ foreach(machine IN LISTS linux_machines)
   list(TRANSFORM machine_emulator PREPEND --emulator= OUTPUT_VARIABLE emulator_options)
   string(REPLACE "-" "_" name ${machine})
   add_test(NAME ${name}_locale
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/make_locale.py ${folder}/tarvelin ${folder}/locale)
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/make_locale.py ${machine_output}/${machine_executable} ${folder}/locale)
   set_tests_properties(${name}_locale PROPERTIES FIXTURES_SETUP ${name}_locale)
   set(environment LOCPATH=${folder}/locale)
-  if(death_test_style_${machine_processor})
-    list(APPEND environment GTEST_DEATH_TEST_STYLE=${death_test_style_${machine_processor}})
+  if(machine_death_test_style)
+    list(APPEND environment GTEST_DEATH_TEST_STYLE=${machine_death_test_style})
   endif()
   add_test(NAME ${name}_unit_tests COMMAND ${machine_emulator} ${folder}/tests/unit_tests)
   add_test(NAME ${name}_fault_injection COMMAND ${machine_emulator} ${folder}/tests/fault_injection_test)
   add_test(NAME ${name}_end_to_end
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end/run_cases.py ${folder}/tarvelin ${emulator_options})
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end/run_cases.py ${machine_output}/${machine_executable} ${emulator_options})
   set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end
     PROPERTIES ENVIRONMENT "${environment}" FIXTURES_REQUIRED ${name}_locale)
   set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end PROPERTIES TIMEOUT 1800)
@@ -39,8 +34,12 @@ foreach(machine IN LISTS linux_machines)
       $<TARGET_FILE:dos_differential_host> ${folder}/tests/dos_differential_host ${emulator_options}
       --machine ${machine_processor})
   if(TARVELIN_PACKAGE_TESTS AND machine_debian_architecture)
+    set(boards)
+    if(machine_guide_names_boards)
+      set(boards --names-boards)
+    endif()
     tarvelin_runner_test(NAME ${name}_package
-      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder} ${machine_debian_architecture}
-        ${machine_emulator})
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder}
+        --architecture ${machine_debian_architecture} ${boards} --emulator ${machine_emulator})
   endif()
 endforeach()

@@ -28,13 +28,8 @@ foreach(release 11 13)
       --cache ${TARVELIN_ROOT_CACHE})
 endforeach()
 
-# The oldest release whose root each other architecture has: Debian 11, but for riscv64, which
-# Debian 13 is the first to have, and for the architectures that Debian 11's long-term support
-# left out, which the main archive no longer serves for it.
-set(release_of_riscv64 13)
-foreach(architecture armel mips64el mipsel ppc64el s390x)
-  set(release_of_${architecture} 12)
-endforeach()
+# The oldest release whose root each other architecture has: Debian 11, unless its toolchain
+# file names a later one.
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
@@ -42,8 +37,8 @@ foreach(machine IN LISTS linux_machines)
     continue()
   endif()
   set(release 11)
-  if(release_of_${machine_debian_architecture})
-    set(release ${release_of_${machine_debian_architecture}})
+  if(machine_debian_root_release)
+    set(release ${machine_debian_root_release})
   endif()
   list(GET machine_emulator 0 emulator)
   string(REPLACE "-" "_" name ${machine}_package_on_debian${release})

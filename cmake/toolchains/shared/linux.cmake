@@ -16,6 +16,15 @@ if(NOT DEFINED TARVELIN_MUSL_TRIPLE)
 endif()
 set(TARVELIN_PLATFORM posix)
 set(TARVELIN_KIND linux)
+# A machine's file may also state (cmake/cross_builds.cmake, tarvelin_machine(), says what each
+# means): TARVELIN_GLIBC_FLOOR, TARVELIN_ALSO_RUNS_ON, TARVELIN_STOPS_ON, TARVELIN_DEATH_TEST_STYLE,
+# TARVELIN_GUIDE_NAMES_BOARDS, and TARVELIN_DEBIAN_ROOT_RELEASE where the main archive serves no
+# Debian 11 root of its architecture, which the package tests on Debian roots then take.
+
+# The sysroots the release links the machine's programs against, of its pins in
+# cmake/debian_packages.txt.
+set(TARVELIN_GLIBC_SYSROOT glibc-${TARVELIN_DEBIAN_ARCHITECTURE})
+set(TARVELIN_MUSL_SYSROOT musl-${TARVELIN_DEBIAN_ARCHITECTURE})
 
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 tarvelin_needs(clang PROGRAM clang++)

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
+"""No build file outside the machine record names a machine, a product file or a package.
+
+A machine is declared once, by its toolchain file, and everything else reads the record
+(tarvelin_machine(), tarvelin_offered_files()): a name written by hand elsewhere is a second
+record, which the next machine or the next rename leaves wrong. The names looked for are the
+record's own, handed over by the test's declaration: every toolchain file's machine (and the
+target <machine>_build and the test names made from it), the Debian, RPM and Windows
+architectures of every machine and of this one, and every file the record names (each program a
+build makes, each package, the source tarball).
+
+Read: every CMake file (CMakeLists.txt, *.cmake) and every packaging script (packaging/*.py),
+the test declarations among them. Their code is read, not their comments: a comment that says
+what the code does for, say, the DOS program is documentation.
+Out of reach:
+- the record itself: cmake/toolchains/ and cmake/cross_builds.cmake, cmake/machine_facts.cmake;
+- the documents (README.md, doc/, the manual page), which name every machine and package for
+  users, and which their own tests (static_programs, glibc_versions, the package tests) hold to
+  what the build makes;
+- the files that must name a product because they make it or look into it: the platform layers
+  (platform/), whose targets make each product (the page under the name the record gives it),
+  and the test programs and runners (tests/ apart from the declarations), which take each
+  product's path from their declaration or put it on a DOS disk under its DOS name;
+- what the build fetches or generates (build folders, node_modules).
+Words the record uses as a machine's kind (KIND dos, STREQUAL "web"), the prefix tarvelin_machine()
+sets facts under, folders of the sources (platform/dos, tests/dos) and the machines the build
+probes (the tarvelin_cross_build() calls) are not a machine's name even where they are spelt as
+one. Nor is the project's own name, which is the name of its Linux program and of its Debian and
+RPM packages on every machine alike.
+
+Each finding is printed as FILE:LINE: the name and what it is; the test fails on any.
+
+Usage: record_names.py SOURCE_DIR --project NAME --machines NAME... --architectures NAME...
+                       --files NAME...
+"""
+
+import argparse
+import re
+import sys
+from pathlib import Path
+
+# The record's own files, and the trees out of reach (see above).
+RECORD = ("cmake/toolchains/", "cmake/cross_builds.cmake", "cmake/machine_facts.cmake")
+OUT_OF_REACH = ("platform/", "build/", ".git/")
+# A name stands alone: no letter, digit or underscore beside it, and no dot or hyphen that would
+# make it part of a longer name.
+BEFORE = r"(?<![\w.-])"
+AFTER = r"(?![\w-]|\.\w)"
+# Where a word is the record's kind, or a folder of the sources, rather than a machine's name.
+KIND_USES = (r"\bKIND\s+$", r'STREQUAL\s+"?$')
+SOURCE_FOLDERS = (r"(^|[\s(\"/{])(platform|tests)\}?/$", r"SOURCE_DIR\}/$", r"add_subdirectory\($", r"include\($")
+# The record's own words: the list of machines the build probes, and the prefix tarvelin_machine()
+# sets its facts under.
+RECORD_WORDS = (r"tarvelin_cross_build\($", r"tarvelin_machine\(\S+\s+$")
+
+
+def build_files(source):
+    """The CMake files and packaging scripts the check reads, outside the record."""
+    files = sorted(source.rglob("CMakeLists.txt")) + sorted(source.rglob("*.cmake"))
+    files += sorted((source / "packaging").glob("*.py"))
+    for file in files:
+        relative = file.relative_to(source).as_posix()
+        if relative.startswith(RECORD + OUT_OF_REACH) or "/node_modules/" in relative:
+            continue
+        yield relative, file
+
+
+def code_of(line):
+    """The line without its comment (CMake's and Python's both begin with #, outside a string)."""
+    quoted = False
+    for index, character in enumerate(line):
+        if character == '"':
+            quoted = not quoted
+        elif character == "#" and not quoted:
+            return line[:index]
+    return line
+
+
+def code_lines(text, relative):
+    """Each line's number and its code: comments, and Python's docstrings, left out."""
+    in_docstring = False
+    for number, line in enumerate(text.splitlines(), 1):
+        if relative.endswith(".py"):
+            quotes = line.count('"""')
+            if in_docstring or quotes:
+                if quotes % 2:
+                    in_docstring = not in_docstring
+                continue
+        yield number, code_of(line)
+
+
+def patterns_of(options):
+    """Each name's pattern, the name and what it is."""
+    patterns = []
+
+    def add(name, what, after=AFTER):
+        patterns.append((re.compile(BEFORE + re.escape(name) + after), name, what))
+    for machine in options.machines:
+        add(machine, "a machine")
+        add(machine + "_build", "a machine's build target")
+        if "-" in machine:
+            # The start of a test's or a target's name made from the machine's (linux_armhf_package).
+            add(machine.replace("-", "_"), "a machine, in a name made from it", r"(?![A-Za-z0-9-])")
+    for architecture in sorted(set(options.architectures) - set(options.machines)):
+        add(architecture, "a package architecture")
+    for file in sorted(set(options.files) - {options.project}):
+        add(file, "a product file or package")
+    return patterns
+
+
+def excused(code, start):
+    """Whether the word at start is a kind or a folder of the sources, not a machine's name."""
+    before = code[:start]
+    return any(re.search(pattern, before) for pattern in KIND_USES + SOURCE_FOLDERS + RECORD_WORDS)
+
+
+def findings_of(source, patterns):
+    for relative, file in build_files(source):
+        for number, code in code_lines(file.read_text(encoding="utf-8"), relative):
+            for pattern, name, what in patterns:
+                for match in pattern.finditer(code):
+                    if what.startswith("a machine") and excused(code, match.start()):
+                        continue
+                    yield f"{relative}:{number}: names {name}, {what}: {code.strip()}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("source", type=Path)
+    parser.add_argument("--project", required=True, help="the project's name")
+    parser.add_argument("--machines", nargs="+", required=True)
+    parser.add_argument("--architectures", nargs="*", default=[])
+    parser.add_argument("--files", nargs="+", required=True)
+    options = parser.parse_args()
+    patterns = patterns_of(options)
+    # A check that finds nothing proves nothing: a line naming the record's first machine and
+    # first file must be found, or the names never arrived.
+    machine, file = options.machines[0], next(name for name in options.files if name != options.project)
+    planted = f"install(FILES ${{CMAKE_BINARY_DIR}}/{machine}/{file} DESTINATION .)"
+    if {name for pattern, name, what in patterns if pattern.search(planted)} != {machine, file}:
+        print(f"the check does not find the names in: {planted}")
+        return 1
+    findings = list(findings_of(options.source, patterns))
+    for finding in findings:
+        print(finding)
+    if findings:
+        print(f"{len(findings)} names outside the machine record: take them from tarvelin_machine() "
+              "or tarvelin_offered_files()")
+        return 1
+    print(f"no build file outside the machine record names any of its {len(options.machines)} machines, "
+          f"{len(options.architectures)} architectures or {len(options.files)} files")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
