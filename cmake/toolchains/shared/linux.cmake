@@ -45,7 +45,7 @@ else()
   tarvelin_needs(lld PROGRAM ld.lld)
   set(TARVELIN_LINKER_OPTION -fuse-ld=lld)
 endif()
-tarvelin_needs_checked()
+tarvelin_return_if_needs_missing()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${TARVELIN_LINKER_OPTION} -Wl,--as-needed")
 
 # Libraries and headers of the machine only; programs (Python, git, the packaging tools) of the
