@@ -35,7 +35,6 @@ import urllib.parse
 from pathlib import Path
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 import support  # noqa: E402
 
 HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "apt-get", "apt"), "apt-get": ("apt-get", "apt")}
