@@ -23,9 +23,8 @@
 # which CTest shows as skipped with its reason, never as passed.
 #
 # tarvelin_give_tests_their_imports(): gives every test of the calling folder the tests' own
-# modules (tests/support, the case table of tests/end_to_end) on its import path, and keeps
-# Python from writing its compiled modules into the source tree; called last in each folder
-# that declares tests, so that it reaches every one of them.
+# modules (tests/support, the case table of tests/end_to_end) on its import path; called last in
+# each folder that declares tests, so that it reaches every one of them.
 
 # The status a runner exits with when it is skipped (tests/support/__init__.py says the same).
 set(TARVELIN_SKIP_STATUS 77)
@@ -56,6 +55,6 @@ function(tarvelin_give_tests_their_imports)
   get_property(tests DIRECTORY PROPERTY TESTS)
   if(tests)
     set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT
-      "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests:${PROJECT_SOURCE_DIR}/tests/end_to_end" PYTHONDONTWRITEBYTECODE=1)
+      "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests:${PROJECT_SOURCE_DIR}/tests/end_to_end")
   endif()
 endfunction()
