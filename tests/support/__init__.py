@@ -58,7 +58,7 @@ def missing_tool(*tools):
             sys.exit(f"FAIL {tool} is not in {TOOLS}, the table of the tools the tests need")
         package, why = table[tool]
         if not (glob.glob(tool) if tool.startswith("/") else shutil.which(tool)):
-            return f"{tool} is not installed (Debian package {package}, for {why})"
+            return f"{tool} is not installed (Debian package {package}: {why})"
     return None
 
 
