@@ -56,9 +56,12 @@ function(tarvelin_cross_build machine)
     tarvelin_leave_out(${machine} "its build needs ${machine_unmet_needs}")
     return()
   endif()
-  # This build's own tarvelin already is the program for this machine's architecture.
+  # This build's own tarvelin already is the program for this machine's architecture, and its
+  # package bears the name of the architecture dpkg says this machine is.
+  tarvelin_host_debian_architecture(host_debian_architecture)
   if(machine_kind STREQUAL "linux" AND (machine_processor STREQUAL CMAKE_SYSTEM_PROCESSOR
-      OR machine_triple STREQUAL CMAKE_LIBRARY_ARCHITECTURE))
+      OR machine_triple STREQUAL CMAKE_LIBRARY_ARCHITECTURE
+      OR (host_debian_architecture AND machine_debian_architecture STREQUAL host_debian_architecture)))
     tarvelin_leave_out(${machine} "it is this machine's own architecture, which this build's tarvelin is for")
     return()
   endif()
