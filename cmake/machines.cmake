@@ -10,13 +10,12 @@ set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
 
 # tarvelin_toolchain_machines(<variable>): the name of every machine with a toolchain file.
 function(tarvelin_toolchain_machines variable)
-  # A new toolchain file configures the build again, and so is built; the script that lists the
-  # packages has no configure to repeat.
-  set(configure_depends)
-  if(NOT CMAKE_SCRIPT_MODE_FILE)
-    set(configure_depends CONFIGURE_DEPENDS)
-  endif()
-  file(GLOB toolchains ${configure_depends} RELATIVE ${TARVELIN_TOOLCHAINS} ${TARVELIN_TOOLCHAINS}/*.cmake)
+  file(GLOB toolchains RELATIVE ${TARVELIN_TOOLCHAINS} ${TARVELIN_TOOLCHAINS}/*.cmake)
   list(TRANSFORM toolchains REPLACE "\\.cmake$" "")
+  # A toolchain file added or taken away changes the folder, which configures the build again
+  # (the script that lists the packages has no configure to repeat).
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TARVELIN_TOOLCHAINS})
+  endif()
   set(${variable} ${toolchains} PARENT_SCOPE)
 endfunction()
