@@ -2,8 +2,8 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The programs for other machines: each machine is a toolchain file in cmake/toolchains/ and one
-# call of tarvelin_cross_build() in the top CMakeLists.txt, which makes a CMake build of its own
+# The programs for other machines: each machine is a toolchain file in cmake/toolchains/
+# (cmake/machines.cmake), and tarvelin_cross_builds() makes for each a CMake build of its own
 # over this same source folder, nested in this build folder. The nested build compiles with its
 # toolchain alone, and its own compiler-made dependencies decide what it rebuilds: this build
 # configures it as a step of its own build, so that every machine's configure runs beside the
@@ -16,9 +16,13 @@
 # platform layer (platform/<platform>/), its kind (dos, web, windows, linux), and what its tests
 # need to start its programs here. The target <machine>_build builds it. The files a machine's
 # build offers users are named from the same facts, by tarvelin_offered_files() alone.
+#
+# A machine this build cannot make is left out, with its whole reason, which its tests show as
+# one skipped test (tarvelin_left_out_machines()); what would only fail later, a release without
+# pins for a machine or two machines offering files of one name, stops the configure instead.
 include(ExternalProject)
+include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
 
-set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
 # The release's one machine, as Debian names it; its packages for the others are cross packages
 # of it (cmake/debian_sysroot.cmake).
 set(TARVELIN_RELEASE_ARCHITECTURE amd64)
@@ -27,6 +31,19 @@ set(TARVELIN_STATED_FACTS glibc_sysroot musl_sysroot glibc_floor also_runs_on st
   guide_names_boards debian_root_release)
 set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple musl_triple emulator
   debian_architecture rpm_architecture windows_architecture ${TARVELIN_STATED_FACTS})
+
+# tarvelin_cross_builds(): every machine's build, after which no two of them, nor one and this
+# build, may offer a file of the same name. The sanitizers' and fuzzers' builds probe each one and
+# leave it out (tarvelin_cross_build()): they hold this machine's core built to find faults in it,
+# and every other machine's programs, built by their own toolchains alike in any build, are the
+# plain build's to make and test.
+function(tarvelin_cross_builds)
+  tarvelin_toolchain_machines(machines)
+  foreach(machine IN LISTS machines)
+    tarvelin_cross_build(${machine})
+  endforeach()
+  tarvelin_refuse_shared_names()
+endfunction()
 
 # tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, left out
 # with its whole reason where this machine lacks a package its toolchain needs.
@@ -40,15 +57,24 @@ function(tarvelin_cross_build machine)
     message(FATAL_ERROR "The toolchain file ${toolchain} cannot be read:\n${errors}")
   endif()
   include(${facts})
-  if(machine_missing)
-    message(STATUS "The programs for ${machine} are not built: its build needs ${machine_missing}")
+  # Missing pins are the project's fault, not this machine's: refused whatever it has installed.
+  tarvelin_refuse_missing_pins(${machine} "${machine_kind}" ${machine_glibc_sysroot} ${machine_musl_sysroot})
+  if(TARVELIN_SANITIZE OR TARVELIN_FUZZ)
+    tarvelin_leave_out(${machine} "the sanitizers' and fuzzers' builds make this machine's programs alone; "
+      "the plain build makes and tests it")
     return()
   endif()
-  # This build's own tarvelin already is the program for this machine's architecture.
+  if(machine_unmet_needs)
+    tarvelin_leave_out(${machine} "its build needs ${machine_unmet_needs}")
+    return()
+  endif()
+  # This build's own tarvelin already is the program for this machine's architecture, and its
+  # package bears the name of the architecture dpkg says this machine is.
+  tarvelin_host_debian_architecture(host_debian_architecture)
   if(machine_kind STREQUAL "linux" AND (machine_processor STREQUAL CMAKE_SYSTEM_PROCESSOR
-      OR machine_triple STREQUAL CMAKE_LIBRARY_ARCHITECTURE))
-    message(STATUS "The programs for ${machine} are not built: it is this machine's own architecture, "
-      "which this build's tarvelin is for")
+      OR machine_triple STREQUAL CMAKE_LIBRARY_ARCHITECTURE
+      OR (host_debian_architecture AND machine_debian_architecture STREQUAL host_debian_architecture)))
+    tarvelin_leave_out(${machine} "it is this machine's own architecture, which this build's tarvelin is for")
     return()
   endif()
 
@@ -90,9 +116,9 @@ endfunction()
 # Linux machine, whose programs are built as this build's are, the build type (the others are
 # built for size by their toolchain, whatever the build type). This build's own choices stay its
 # own: where its programs land, the sanitizers and the fuzzers.
-set(TARVELIN_NESTED_SHARED TARVELIN_TESTS TARVELIN_WERROR TARVELIN_DEBIAN_CACHE TARVELIN_PINNED_SYSROOTS
+set(TARVELIN_SHARED_WITH_NESTED TARVELIN_TESTS TARVELIN_WERROR TARVELIN_DEBIAN_CACHE TARVELIN_PINNED_SYSROOTS
   Python3_EXECUTABLE)
-set(TARVELIN_NESTED_SHARED_posix CMAKE_BUILD_TYPE)
+set(TARVELIN_SHARED_WITH_NESTED_posix CMAKE_BUILD_TYPE)
 
 # tarvelin_nested_arguments(<variable> <platform>): the -D arguments of a nested build of the
 # platform: the shared list above, then each cache variable TARVELIN_NESTED_<NAME> of this build
@@ -100,7 +126,7 @@ set(TARVELIN_NESTED_SHARED_posix CMAKE_BUILD_TYPE)
 # (-DTARVELIN_NESTED_CMAKE_VERBOSE_MAKEFILE=ON, say).
 function(tarvelin_nested_arguments variable platform)
   set(arguments)
-  foreach(name IN LISTS TARVELIN_NESTED_SHARED TARVELIN_NESTED_SHARED_${platform})
+  foreach(name IN LISTS TARVELIN_SHARED_WITH_NESTED TARVELIN_SHARED_WITH_NESTED_${platform})
     list(APPEND arguments -D${name}=${${name}})
   endforeach()
   get_cmake_property(cache_variables CACHE_VARIABLES)
@@ -110,6 +136,78 @@ function(tarvelin_nested_arguments variable platform)
     endif()
   endforeach()
   set(${variable} ${arguments} PARENT_SCOPE)
+endfunction()
+
+# tarvelin_leave_out(<machine> <reason>): the machine is not built here, for the reason.
+function(tarvelin_leave_out machine reason)
+  message(STATUS "The programs for ${machine} are not built: ${reason}")
+  set_property(GLOBAL APPEND PROPERTY TARVELIN_LEFT_OUT_MACHINES ${machine})
+  set_property(GLOBAL PROPERTY TARVELIN_LEFT_OUT_${machine} "${reason}")
+endfunction()
+
+# tarvelin_left_out_machines(<variable>): the machines with a toolchain file that this build
+# leaves out; tarvelin_left_out_reason(<machine> <variable>) says why.
+function(tarvelin_left_out_machines variable)
+  get_property(machines GLOBAL PROPERTY TARVELIN_LEFT_OUT_MACHINES)
+  set(${variable} ${machines} PARENT_SCOPE)
+endfunction()
+
+function(tarvelin_left_out_reason machine variable)
+  get_property(reason GLOBAL PROPERTY TARVELIN_LEFT_OUT_${machine})
+  set(${variable} "${reason}" PARENT_SCOPE)
+endfunction()
+
+# tarvelin_refuse_missing_pins(<machine> <kind> <sysroot>...): the release links every Linux
+# program against the pinned C libraries its record names (debian_sysroot.cmake), glibc's for
+# tarvelin and musl's for tarvelin-static; a machine whose sysroots have no pins would pass here
+# and fail in its build, so the configure stops now, saying what to pin.
+function(tarvelin_refuse_missing_pins machine kind)
+  if(NOT TARVELIN_PINNED_SYSROOTS OR NOT kind STREQUAL "linux")
+    return()
+  endif()
+  file(STRINGS ${TARVELIN_DEBIAN_PINS} pins REGEX "^[^#]")
+  set(unpinned)
+  foreach(sysroot IN LISTS ARGN)
+    set(lines ${pins})
+    list(FILTER lines INCLUDE REGEX "^${sysroot}[ \t]")
+    if(NOT lines)
+      list(APPEND unpinned ${sysroot})
+    endif()
+  endforeach()
+  if(unpinned)
+    list(JOIN unpinned " and " unpinned)
+    message(FATAL_ERROR "The release build (TARVELIN_PINNED_SYSROOTS) cannot make the programs for ${machine}: "
+      "${TARVELIN_DEBIAN_PINS} pins no packages for ${unpinned}, the C libraries its toolchain file names. "
+      "Pin them there, or build without TARVELIN_PINNED_SYSROOTS.")
+  endif()
+endfunction()
+
+# tarvelin_refuse_shared_names(): every file offered for download, by this build and by each
+# machine it makes, has a name of its own; two of one name would overwrite each other in the
+# build folder and in the release, so the configure stops, naming both owners.
+function(tarvelin_refuse_shared_names)
+  set(clashes)
+  tarvelin_this_machine(this)
+  foreach(file IN LISTS this_files)
+    set("owner_${file}" "this build's own machine")
+  endforeach()
+  tarvelin_machines(machines)
+  foreach(machine IN LISTS machines)
+    tarvelin_machine(${machine} offered)
+    foreach(file IN LISTS offered_files)
+      if(DEFINED "owner_${file}")
+        list(APPEND clashes "${file} (${owner_${file}} and ${machine})")
+      else()
+        set("owner_${file}" ${machine})
+      endif()
+    endforeach()
+  endforeach()
+  if(clashes)
+    list(JOIN clashes ", " clashes)
+    message(FATAL_ERROR "Two machines would offer files of the same name, the one overwriting the other in "
+      "the build folder and in the release: ${clashes}. Each machine's files are named from the facts of its "
+      "toolchain file, which must tell it apart from the others.")
+  endif()
 endfunction()
 
 # tarvelin_machines(<variable> [KIND <kind>]): the machines this build makes programs for, of the
@@ -306,6 +404,20 @@ function(tarvelin_release_files variable)
   endforeach()
 endfunction()
 
+# tarvelin_glibc_floors(<variable>): MACHINE=VERSION for each Linux machine whose toolchain file
+# states a glibc floor, built here or left out, MACHINE its Debian architecture.
+function(tarvelin_glibc_floors variable)
+  set(floors)
+  tarvelin_toolchain_machines(machines)
+  foreach(machine IN LISTS machines)
+    include(${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
+    if(machine_glibc_floor)
+      list(APPEND floors ${machine_debian_architecture}=${machine_glibc_floor})
+    endif()
+  endforeach()
+  set(${variable} ${floors} PARENT_SCOPE)
+endfunction()
+
 # tarvelin_recorded_names(<machines> <architectures> <files>): every name the record gives, for
 # the check that nothing else names them (tests/record_names.py): each toolchain file's machine,
 # whether this build makes its programs or not, the package architectures of each and of this
@@ -314,11 +426,8 @@ function(tarvelin_recorded_names machines_variable architectures_variable files_
   tarvelin_this_machine(this)
   set(architectures ${this_debian_architecture} ${this_rpm_architecture})
   set(files ${this_executable} ${this_files})
-  file(GLOB toolchains ${TARVELIN_TOOLCHAINS}/*.cmake)
-  set(machines)
-  foreach(toolchain IN LISTS toolchains)
-    get_filename_component(machine ${toolchain} NAME_WE)
-    list(APPEND machines ${machine})
+  tarvelin_toolchain_machines(machines)
+  foreach(machine IN LISTS machines)
     set(facts ${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
     if(EXISTS ${facts})
       include(${facts})

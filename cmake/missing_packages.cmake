@@ -3,15 +3,17 @@
 # SPDX-License-Identifier: MIT
 
 # Run as `cmake -P cmake/missing_packages.cmake`: prints, one a line, every Debian package that a
-# machine's toolchain file (cmake/toolchains/*.cmake) needs and this machine lacks, for .ci/run
-# to install; each toolchain is read by the same probe the build uses, in a process of its own.
+# machine's toolchain file needs and this machine lacks, for .ci/run to install; each toolchain is
+# read by the same probe the build uses, in a process of its own.
 cmake_minimum_required(VERSION 3.25)
-file(GLOB toolchains ${CMAKE_CURRENT_LIST_DIR}/toolchains/*.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
+tarvelin_toolchain_machines(machines)
 set(facts ${CMAKE_CURRENT_BINARY_DIR}/missing_packages_facts.cmake)
 set(missing)
-foreach(toolchain IN LISTS toolchains)
+foreach(machine IN LISTS machines)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${toolchain} -DFACTS=${facts} -P ${CMAKE_CURRENT_LIST_DIR}/machine_facts.cmake
+    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${TARVELIN_TOOLCHAINS}/${machine}.cmake -DFACTS=${facts}
+      -P ${CMAKE_CURRENT_LIST_DIR}/machine_facts.cmake
     COMMAND_ERROR_IS_FATAL ANY)
   include(${facts})
   list(APPEND missing ${machine_missing_packages})

@@ -35,10 +35,9 @@ import urllib.parse
 from pathlib import Path
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 import support  # noqa: E402
 
-HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "apt-get", "apt"), "apt-get": ("apt-get", "apt")}
+HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "dpkg-query", "apt-get", "apt"), "apt-get": ("apt-get", "apt")}
 # A blank and a non-ASCII letter, in each of the checkout's, the build's and the cache's folders.
 ODD = "with blank ä"
 SOURCES_PARTS = Path("/etc/apt/sources.list.d")
@@ -221,8 +220,8 @@ def why_not(row, debian_cache, registry):
     changes_machine = row.hide or row.dpkg_answers or row.sources or row.offline
     if changes_machine and os.geteuid() != 0:
         return "it hides tools, changes the APT sources or cuts the network in namespaces of its own, which needs root"
-    if changes_machine and not shutil.which("unshare"):
-        return "unshare is not installed (Debian package util-linux)"
+    if changes_machine and (missing := support.missing_tool("unshare")):
+        return missing
     if needs_registry(row) and registry:
         return registry
     if row.cache == "filled" and not any((debian_cache / "debs").glob("*.deb")):

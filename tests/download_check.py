@@ -23,7 +23,6 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 import support  # noqa: E402
 
 # The tools the command may use, each taken from BusyBox for its run.
@@ -78,7 +77,7 @@ def check(command, path, downloaded):
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    if missing := support.missing_tool({"busybox": "busybox"}):
+    if missing := support.missing_tool("busybox"):
         return support.skip(missing)
     with tempfile.TemporaryDirectory() as tools:
         for tool in BUSYBOX_TOOLS:

@@ -24,7 +24,6 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 import support  # noqa: E402
 
 UNMARKED = "unmarked.txt"
@@ -69,7 +68,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     source, build = (Path(argument).resolve() for argument in sys.argv[1:])
-    missing = support.missing_tool({"reuse": "reuse", "git": "git"})
+    missing = support.missing_tool("reuse", "git")
     if missing:
         return support.skip(f"{missing}: the sources' licences are not linted")
     if build == source:

@@ -18,6 +18,13 @@
 #
 # TIMEOUT is a bound for a run that hangs, never a measure of speed: it holds on the slowest
 # machine CI may have, two processors shared by every test beside it.
+#
+# tarvelin_skipped_test(<name> <reason>): a test that cannot run on this machine, for the reason,
+# which CTest shows as skipped with its reason, never as passed.
+#
+# tarvelin_give_tests_their_imports(): gives every test of the calling folder the tests' own
+# modules (tests/support, the case table of tests/end_to_end) on its import path; called last in
+# each folder that declares tests, so that it reaches every one of them.
 
 # The status a runner exits with when it is skipped (tests/support/__init__.py says the same).
 set(TARVELIN_SKIP_STATUS 77)
@@ -36,5 +43,18 @@ function(tarvelin_runner_test)
   set_property(TEST ${test_NAME} APPEND PROPERTY ENVIRONMENT TARVELIN_TEST_PROCESSORS=${test_PROCESSORS})
   if(test_RESOURCE_LOCK)
     set_tests_properties(${test_NAME} PROPERTIES RESOURCE_LOCK "${test_RESOURCE_LOCK}")
+  endif()
+endfunction()
+
+function(tarvelin_skipped_test name reason)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${reason}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+endfunction()
+
+function(tarvelin_give_tests_their_imports)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT
+      "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests:${PROJECT_SOURCE_DIR}/tests/end_to_end")
   endif()
 endfunction()

@@ -38,7 +38,6 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 import support  # noqa: E402
 
 # Headers outside the core: (header, the products by name that it must rebuild, and those it

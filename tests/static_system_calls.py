@@ -27,7 +27,6 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
 import support  # noqa: E402
 
 CASE_TABLE = HERE / "end_to_end" / "run_cases.py"
@@ -173,7 +172,7 @@ def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
     readme, golden = sys.argv[1], Path(sys.argv[2]).read_bytes()
-    if missing := support.missing_tool({"strace": "strace"}):
+    if missing := support.missing_tool("strace"):
         return support.skip(missing)
     measured = {}
     failed = False

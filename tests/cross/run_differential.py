@@ -16,10 +16,8 @@ import os
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from support.differential import SEED, SHOWN  # noqa: E402
 

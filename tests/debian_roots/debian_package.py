@@ -31,7 +31,6 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 import roots  # noqa: E402
 
 PROGRAM = "usr/bin/tarvelin"
@@ -151,7 +150,10 @@ def main():
     parser.add_argument("--cache", type=Path, required=True, help="where the Debian roots are kept")
     parser.add_argument("--emulator", help="qemu-user for the package's machine, when it is not this one")
     options = parser.parse_args()
-    roots.require({"dpkg-deb": "dpkg", options.emulator: "qemu-user"} if options.emulator else {})
+    roots.require(*(["dpkg-deb"] if options.emulator else []))
+    # The emulator is the machine's own (its toolchain file names it), not a tool of the table.
+    if options.emulator and not shutil.which(options.emulator):
+        raise roots.Skip(f"{options.emulator}, the machine's emulator, is not installed")
     architecture = options.architecture or roots.native_architecture()
     if options.emulator:
         # Nothing runs in the root but the program, so it needs no more than the C library's packages.

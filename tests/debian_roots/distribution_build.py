@@ -21,7 +21,6 @@ import sys
 from pathlib import Path
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 import roots  # noqa: E402
 
 SUITE = "trixie"  # Debian 13
@@ -108,7 +107,7 @@ def main():
     parser.add_argument("--cache", type=Path, required=True, help="where the Debian roots are kept")
     parser.add_argument("--jobs", type=int, required=True, help="how many compilers run at once")
     options = parser.parse_args()
-    roots.require({"readelf": "binutils"})
+    roots.require("readelf")
     kept = roots.kept_root(options.cache, "build-debian13", SUITE, roots.native_architecture(), "apt", PACKAGES)
     with roots.changeable(kept) as root:
         copy_source(options.source.resolve(), root / SOURCE.lstrip("/"))

@@ -28,7 +28,6 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
 TESTS = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(TESTS))
 import support  # noqa: E402
 
 SOURCES_LIST = Path("/etc/apt/sources.list")
@@ -69,13 +68,12 @@ def run(test):
     sys.exit(status)
 
 
-def require(tools):
-    """Skips the test unless it runs as root with every tool (command: the Debian package that
-    brings it) at hand; then runs it in a mount namespace of its own."""
+def require(*tools):
+    """Skips the test unless it runs as root with every tool (as the table of tools,
+    tests/support/tools.tsv, names it) at hand; then runs it in a mount namespace of its own."""
     if os.geteuid() != 0:
         raise Skip("it needs root, to make Debian roots with mmdebstrap, mount overlays and chroot into them")
-    missing = support.missing_tool({"mmdebstrap": "mmdebstrap", "unshare": "util-linux", "chroot": "coreutils",
-                                    APT_HELPER: "apt", **tools})
+    missing = support.missing_tool("mmdebstrap", "unshare", "chroot", APT_HELPER, *tools)
     if missing:
         raise Skip(missing)
     if not os.environ.get(PRIVATE_MOUNTS):

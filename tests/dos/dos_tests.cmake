@@ -7,11 +7,9 @@
 
 # Each with the DOS build's folder, where its test programs are.
 set(dos_folder)
-if(NOT TARVELIN_SANITIZE)
-  foreach(machine IN LISTS dos_machines)
-    tarvelin_machine(${machine} dos)
-  endforeach()
-endif()
+foreach(machine IN LISTS dos_machines)
+  tarvelin_machine(${machine} dos)
+endforeach()
 if(dos_folder)
   tarvelin_runner_test(NAME dos_differential TIMEOUT 1800 PROCESSORS 5
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_differential.py ${dos_folder}

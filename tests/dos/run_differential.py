@@ -20,7 +20,6 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from support.differential import SEED, SHOWN  # noqa: E402
 from support.dos import run_dosbox  # noqa: E402
@@ -46,7 +45,7 @@ def main():
     parser.add_argument("dos_build", help="the DOS build's folder, with DIFFCORE.COM")
     parser.add_argument("host", help="the host twin, dos_differential_host")
     options = parser.parse_args()
-    missing = support.missing_tool({"dosbox": "dosbox"})
+    missing = support.missing_tool("dosbox")
     if missing:
         return support.skip(f"{missing}: the differential run is skipped")
     seed = os.environ.get("TARVELIN_DIFF_SEED", str(SEED))

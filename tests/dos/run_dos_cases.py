@@ -17,7 +17,6 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from cases import CASES, HEADER_LINE, SINGLE_COUNT, Routes, case, overflow  # noqa: E402
 from support import check  # noqa: E402
@@ -92,7 +91,7 @@ def main():
     parser.add_argument("dos_build", help="the DOS build's folder, with the test programs TESTCORE, SCREEN, VECTOR and TAILEXEC")
     options = parser.parse_args()
     programs = DosPrograms(options.build, options.dos_build)
-    missing = support.missing_tool({"dosbox": "dosbox"})
+    missing = support.missing_tool("dosbox")
     if missing:
         return support.skip(f"{missing}: the DOS tests are skipped")
     cases = support.select([c for c in CASES if fits_dos(c)], None)

@@ -26,7 +26,6 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from cases import CASES, HEADER_LINE  # noqa: E402
 from support import differ  # noqa: E402
@@ -333,7 +332,7 @@ def main():
     parser.add_argument("--install", action="store_true",
                         help="install the emulator package from the lock file first when it is missing (npm ci)")
     options = parser.parse_args()
-    missing = support.missing_tool({"node": "nodejs"})
+    missing = support.missing_tool("node")
     if missing:
         return support.skip(f"{missing}: the DOSBox-X tests are skipped")
     node_folder = Path(options.build) / "npm" / NODE_PACKAGE

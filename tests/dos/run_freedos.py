@@ -32,7 +32,6 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from support.dos import DosPrograms  # noqa: E402
 from freedos.break_keys import break_tests  # noqa: E402
@@ -52,7 +51,7 @@ def main():
     parser.add_argument("cpack", help="cpack, which makes the FreeDOS package")
     parser.add_argument("-k", "--only", help="run only the groups whose name matches this regular expression")
     options = parser.parse_args()
-    missing = support.missing_tool({"qemu-system-i386": "qemu-system-x86", "mcopy": "mtools"})
+    missing = support.missing_tool("qemu-system-i386", "mcopy")
     if missing:
         return support.skip(f"{missing}: the FreeDOS tests are skipped")
     image = Path(options.image)

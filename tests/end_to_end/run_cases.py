@@ -18,7 +18,6 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from cases import CASES, FILE_LIMIT  # noqa: E402
 

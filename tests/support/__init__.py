@@ -7,10 +7,12 @@ many processes a runner may keep busy at once, the npm-driven tests' folders in 
 bytes a case of the end-to-end table must write and the report of where a run's bytes part from
 them, the selection by name, and the printing of results with the closing line that counts them.
 
-A runner puts this folder's parent on the import path, with bytecode off, before it imports
-this module; this module puts the case table's folder there in turn, so that `cases` imports
-alike from every runner."""
+The tests' folder and the case table's (tests/end_to_end) are on every runner's import path
+(PYTHONPATH, which tests/runner_test.cmake gives every test), so that `support` and `cases`
+import alike from every runner, wherever it lies; by hand, give it the same:
+PYTHONPATH=tests:tests/end_to_end python3 tests/dos/run_dos_cases.py ..."""
 
+import glob
 import os
 import re
 import shutil
@@ -18,11 +20,12 @@ import subprocess
 import sys
 from pathlib import Path
 
+from cases import Beginning, Golden, Lines
+
 TESTS = Path(__file__).resolve().parent.parent
 END_TO_END = TESTS / "end_to_end"
-sys.path.insert(0, str(END_TO_END))
-
-from cases import Beginning, Golden, Lines  # noqa: E402
+# The one table of the tools the tests need, which .ci/run installs from too.
+TOOLS = Path(__file__).resolve().parent / "tools.tsv"
 
 SKIPPED = 77  # what CTest is told to count as a skipped test (tests/runner_test.cmake)
 CONTEXT_BEFORE, CONTEXT_AFTER = 20, 40  # bytes shown around the first difference
@@ -34,12 +37,28 @@ def skip(reason):
     return SKIPPED
 
 
-def missing_tool(tools):
-    """Why the first of the tools (command: the Debian package that brings it) that is not on the
-    PATH is missing; None when all are there."""
-    for command, package in tools.items():
-        if not shutil.which(command):
-            return f"{command} is not installed (Debian package {package})"
+def tool_table():
+    """The table of tools: for each tool (a command, or a file's path or glob), the Debian package
+    that brings it and why the tests need it."""
+    table = {}
+    for line in TOOLS.read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            tool, package, why = line.split("\t")
+            table[tool] = (package, why)
+    return table
+
+
+def missing_tool(*tools):
+    """Why the first of the tools (each named as the table names it) that is not on this machine is
+    missing, with the package to install; None when all are there. A tool the table does not name
+    stops the runner: its package would be unknown to .ci/run as well."""
+    table = tool_table()
+    for tool in tools:
+        if tool not in table:
+            sys.exit(f"FAIL {tool} is not in {TOOLS}, the table of the tools the tests need")
+        package, why = table[tool]
+        if not (glob.glob(tool) if tool.startswith("/") else shutil.which(tool)):
+            return f"{tool} is not installed (Debian package {package}: {why})"
     return None
 
 
@@ -75,7 +94,7 @@ def npm_folder(build, package, files):
     installed = folder / "node_modules" / ".installed-lock"
     if installed.exists() and installed.read_bytes() == lock:
         return folder, None, None
-    missing = missing_tool({"node": "nodejs", "npm": "npm"})
+    missing = missing_tool("node", "npm")
     if missing:
         return None, missing, None
     result = subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--prefer-offline"], cwd=folder,

@@ -12,11 +12,9 @@ bytes come from the table's own oracle, so the table is never copied."""
 import base64
 import json
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the exporter imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
-import support  # noqa: E402  (first: it puts the case table on the import path)
+import support  # noqa: E402
 from cases import CASES, Case, Routes  # noqa: E402
 
 # What the page converts typed text into; Python's codec is an independent copy of the table.

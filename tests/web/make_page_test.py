@@ -21,7 +21,6 @@ SOURCE = HERE.parent.parent
 MAKE_PAGE = SOURCE / "platform" / "wasm" / "make_page.py"
 HEADER = (SOURCE / "platform" / "code_page_437.h").read_text(encoding="utf-8")
 sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
-sys.path.insert(0, str(HERE.parent))
 import support  # noqa: E402
 
 FIRST_ENTRY = "u'\\u00C7', "

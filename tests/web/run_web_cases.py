@@ -8,7 +8,8 @@
 folder), exports the end-to-end table for it, and runs it against tarvelin.html in headless
 Chromium, with the web's own judges of the page (accessibility, HTML validity; Lighthouse alone
 with --lighthouse).
-Skips, saying why, when the page, Node.js, npm, Chromium or the npm registry is not there."""
+Skips, saying why, when Node.js, npm, Chromium or the npm registry is not there; the test is
+declared only where the page is built (a machine left out is a skipped test of its own)."""
 
 import argparse
 import subprocess
@@ -17,21 +18,13 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 # The driver's scripts, from the checkout's root.
 SCRIPTS = ["tests/web/page_test.mjs", "tests/web/browser.mjs", "tests/web/audits.mjs"]
-CHROMIUM = Path("/usr/bin/chromium")
-
-
-def missing(build):
-    if not (Path(build) / "tarvelin.html").exists():
-        return "tarvelin.html was not built (it needs clang++ for wasm32 and wasm-ld, Debian package lld)"
-    if not CHROMIUM.exists():
-        return f"{CHROMIUM} is not installed (Debian package chromium)"
-    return support.missing_tool({"node": "nodejs", "npm": "npm"})
+# The browser the driver starts (tests/web/browser.mjs), as the table of tools names it.
+CHROMIUM = "/usr/bin/chromium"
 
 
 def main():
@@ -41,7 +34,7 @@ def main():
     parser.add_argument("--lighthouse", action="store_true",
                         help="only Lighthouse's audit, a test of its own")
     options = parser.parse_args()
-    why = missing(options.build)
+    why = support.missing_tool(CHROMIUM, "node", "npm")
     if why:
         return support.skip(f"{why}: the web page's tests are skipped")
     driver, why, problem = support.npm_folder(options.build, "tests/web", SCRIPTS)

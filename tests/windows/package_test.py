@@ -22,7 +22,6 @@ import zipfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 
 SOURCE = Path(__file__).resolve().parents[2]

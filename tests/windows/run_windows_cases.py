@@ -24,7 +24,6 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 from cases import (CASES, COMMAND_TAIL, NOTHING, SINGLE_COUNT, TOO_MANY, WINDOWS_DIFFERENCES, Golden,  # noqa: E402
                    Routes, case, overflow)
@@ -281,7 +280,7 @@ def main():
     parser.add_argument("launcher", help="the tests' launcher.exe")
     parser.add_argument("-k", "--only", help="run only the table cases whose name matches this regular expression")
     options = parser.parse_args()
-    missing = support.missing_tool({"wine": "wine", "wineserver": "wine"})
+    missing = support.missing_tool("wine", "wineserver")
     if missing:
         return support.skip(f"{missing}: the Windows tests are skipped")
     program = Path(options.program).resolve()

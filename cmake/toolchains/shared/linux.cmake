@@ -29,7 +29,13 @@ set(TARVELIN_MUSL_SYSROOT musl-${TARVELIN_DEBIAN_ARCHITECTURE})
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 tarvelin_needs(clang PROGRAM clang++)
 tarvelin_needs(libc6-dev-${TARVELIN_DEBIAN_ARCHITECTURE}-cross FILE /usr/${TARVELIN_TRIPLE}/include/stdio.h)
-tarvelin_needs(libstdc++-12-dev-${TARVELIN_DEBIAN_ARCHITECTURE}-cross FILE "/usr/${TARVELIN_TRIPLE}/include/c++/*/iostream")
+# The C++ headers of whichever GCC this machine's cross packages are of (12 on Debian 12, 14 on
+# Debian 13): dpkg is asked about the package of the headers that are there, or of Debian 12's.
+file(GLOB cross_headers RELATIVE /usr/${TARVELIN_TRIPLE}/include/c++ /usr/${TARVELIN_TRIPLE}/include/c++/*)
+list(SORT cross_headers COMPARE NATURAL ORDER DESCENDING)
+list(APPEND cross_headers 12)
+list(GET cross_headers 0 cross_headers)
+tarvelin_needs(libstdc++-${cross_headers}-dev-${TARVELIN_DEBIAN_ARCHITECTURE}-cross FILE "/usr/${TARVELIN_TRIPLE}/include/c++/*/iostream")
 tarvelin_needs(binutils-${TARVELIN_TRIPLE} PROGRAM ${TARVELIN_TRIPLE}-ld)
 
 set(CMAKE_C_COMPILER clang)
@@ -54,7 +60,7 @@ else()
   tarvelin_needs(lld PROGRAM ld.lld)
   set(TARVELIN_LINKER_OPTION -fuse-ld=lld)
 endif()
-tarvelin_needs_checked()
+tarvelin_return_if_needs_missing()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${TARVELIN_LINKER_OPTION} -Wl,--as-needed")
 
 # Libraries and headers of the machine only; programs (Python, git, the packaging tools) of the

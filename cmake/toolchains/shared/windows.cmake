@@ -12,7 +12,7 @@ set(TARVELIN_KIND windows)
 
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 tarvelin_needs(${TARVELIN_MINGW_PACKAGE} PROGRAM ${TARVELIN_TRIPLE}-g++)
-tarvelin_needs_checked()
+tarvelin_return_if_needs_missing()
 find_program(CMAKE_CXX_COMPILER ${TARVELIN_TRIPLE}-g++ REQUIRED)
 find_program(CMAKE_RC_COMPILER ${TARVELIN_TRIPLE}-windres REQUIRED)
 find_program(CMAKE_AR ${TARVELIN_TRIPLE}-ar REQUIRED)
