@@ -28,9 +28,8 @@ Out of reach:
   product's path from their declaration or put it on a DOS disk under its DOS name;
 - what the build fetches or generates (build folders, node_modules).
 Words the record uses as a machine's kind (KIND dos, STREQUAL "web"), the prefix tarvelin_machine()
-sets facts under, folders of the sources (platform/dos, tests/dos) and the machines the build
-probes (the tarvelin_cross_build() calls) are not a machine's name even where they are spelt as
-one. Nor is the project's own name, which is the name of its Linux program and of its Debian and
+sets facts under and folders of the sources (platform/dos, tests/dos) are not a machine's name
+even where they are spelt as one. Nor is the project's own name, which is the name of its Linux program and of its Debian and
 RPM packages on every machine alike.
 
 Each finding is printed as FILE:LINE: the name and what it is; the test fails on any.
@@ -54,9 +53,8 @@ AFTER = r"(?![\w-]|\.\w)"
 # Where a word is the record's kind, or a folder of the sources, rather than a machine's name.
 KIND_USES = (r"\bKIND\s+$", r'STREQUAL\s+"?$')
 SOURCE_FOLDERS = (r"(^|[\s(\"/{])(platform|tests)\}?/$", r"SOURCE_DIR\}/$", r"add_subdirectory\($", r"include\($")
-# The record's own words: the list of machines the build probes, and the prefix tarvelin_machine()
-# sets its facts under.
-RECORD_WORDS = (r"tarvelin_cross_build\($", r"tarvelin_machine\(\S+\s+$")
+# The record's own word: the prefix tarvelin_machine() sets its facts under.
+RECORD_WORDS = (r"tarvelin_machine\(\S+\s+$",)
 
 
 def build_files(source):
