@@ -14,6 +14,9 @@
 #
 # tarvelin_manual_text(<page> <output>) writes the manual page <page> as plain UTF-8 text, for the
 # zips of the systems that have no man.
+#
+# Each text's target is listed in the global property TARVELIN_PACKAGED_TEXTS, which the release
+# (packaging/release.cmake) builds before it packages.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -55,6 +58,7 @@ function(tarvelin_windows_text source output)
     DEPENDS ${source} ${TARVELIN_PACKAGING_DIR}/windows_text.py VERBATIM)
   string(MAKE_C_IDENTIFIER "${name}" target)
   add_custom_target(windows_${target} ALL DEPENDS ${output})
+  set_property(GLOBAL APPEND PROPERTY TARVELIN_PACKAGED_TEXTS windows_${target})
 endfunction()
 
 function(tarvelin_manual_text page output)
@@ -64,4 +68,5 @@ function(tarvelin_manual_text page output)
     COMMAND ${Python3_EXECUTABLE} ${TARVELIN_PACKAGING_DIR}/manual_text.py ${page} ${output}
     DEPENDS ${page} ${TARVELIN_PACKAGING_DIR}/manual_text.py VERBATIM)
   add_custom_target(manual_text ALL DEPENDS ${output})
+  set_property(GLOBAL APPEND PROPERTY TARVELIN_PACKAGED_TEXTS manual_text)
 endfunction()

@@ -7,8 +7,9 @@
 # and every other Linux machine's. As for the packages, run it as root or under fakeroot.
 #
 # The files are the ones tarvelin_release_files() names, and the folder holds those alone. The
-# target builds first everything the packages take in: every machine's build, and each product
-# this build ships (tarvelin_shipped()), which the command names, and by naming it depends on.
+# target builds first everything the packages take in: every machine's build, the text files the
+# packages carry (TARVELIN_PACKAGED_TEXTS), and each product this build ships (tarvelin_shipped()),
+# which the command names, and by naming it depends on.
 tarvelin_release_files(release_files PACKAGING_BUILDS release_builds AS_BUILT as_built)
 tarvelin_machines(machines)
 get_property(shipped GLOBAL PROPERTY TARVELIN_SHIPPED)
@@ -18,7 +19,8 @@ set(TARVELIN_RELEASE_COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/rel
 add_custom_target(release
   COMMAND ${TARVELIN_RELEASE_COMMAND} --output ${CMAKE_BINARY_DIR}/release
   USES_TERMINAL VERBATIM)
-if(machines)
-  list(TRANSFORM machines APPEND _build OUTPUT_VARIABLE machine_targets)
-  add_dependencies(release ${machine_targets})
+get_property(texts GLOBAL PROPERTY TARVELIN_PACKAGED_TEXTS)
+list(TRANSFORM machines APPEND _build OUTPUT_VARIABLE machine_targets)
+if(machine_targets OR texts)
+  add_dependencies(release ${machine_targets} ${texts})
 endif()
