@@ -42,9 +42,9 @@ HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "dpkg-query", "apt-get", "apt"), "a
 ODD = "with blank ä"
 SOURCES_PARTS = Path("/etc/apt/sources.list.d")
 SOURCES_LIST = Path("/etc/apt/sources.list")
-# The host's programs, and the DOS program and the page, which the FreeDOS package and the
-# installation take.
-PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "dos_build", "wasm32_build")
+# The host's programs, the manual as text, and the DOS program and the page, which the FreeDOS
+# package and the installation take.
+PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "manual_text", "dos_build", "wasm32_build")
 UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
 # The static program's musl pin, which the host's configure fetches first of all.
 MUSL_PIN = "musl-amd64      bookworm  amd64         musl-dev                         1.2.3-1            7c34"
