@@ -16,13 +16,13 @@ file(COPY_FILE "${CPACK_TARVELIN_COPYRIGHT}" "${doc}/copyright")
 # web page lies among it alone, in place of the link the installation puts there: no link from
 # share/tarvelin into the documentation, which an image that leaves the documentation out (the
 # path-exclude of Debian's slim images) would leave pointing at nothing. Debian's documentation
-# indexes learn of the page from a doc-base file.
+# indexes learn of the page from a doc-base file, which names it as the record does.
 set(page "${CPACK_TARVELIN_PAGE}")
 if(page AND EXISTS "${root}/share/tarvelin/${page}")
   file(REMOVE "${doc}/${page}")
   file(RENAME "${root}/share/tarvelin/${page}" "${doc}/${page}")
   file(MAKE_DIRECTORY "${root}/share/doc-base")
-  file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/doc-base" "${root}/share/doc-base/tarvelin")
+  configure_file("${CPACK_TARVELIN_PACKAGING_DIR}/doc-base.in" "${root}/share/doc-base/tarvelin" @ONLY)
 endif()
 # A package whose version has a Debian revision keeps its own changelog apart from upstream's.
 file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/changelog" "${doc}/changelog.Debian")
