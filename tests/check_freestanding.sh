@@ -109,8 +109,9 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
         wanted = platform + (layer if "/tarvelin_posix.dir/" in output else [])
     else:
         continue
+    # A distribution's flags may hand a definition to the preprocessor (-Wp,-D_FORTIFY_SOURCE=3).
     for flag in wanted:
-        if not any(word.startswith(flag) for word in words):
+        if not any(word.startswith(flag) or f",{flag}" in word for word in words):
             print(f"{output} in {build} is compiled without {flag}")
 PYTHON
 }
@@ -158,14 +159,17 @@ check_build() {
 builds=0
 while [ $# -ge 2 ]; do
   case $1 in
-    linux | dos | windows | web) check_build "$1" "$2" ;;
+    linux | dos | windows | web) check_build "$1" "$2"; builds=$((builds + 1)) ;;
     *) echo "$2: no build of the kind $1 is known here"; status=1 ;;
   esac
-  builds=$((builds + 1))
   shift 2
 done
 if [ $# -ne 0 ]; then
   echo "$1: a build folder is given with no kind"
+  status=1
+fi
+if [ "$builds" -eq 0 ]; then
+  echo "no build is given to check"
   status=1
 fi
 if [ "$status" -eq 0 ]; then

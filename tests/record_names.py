@@ -26,7 +26,8 @@ Out of reach:
   (platform/), whose targets make each product (the page under the name the record gives it),
   and the test programs and runners (tests/ apart from the declarations), which take each
   product's path from their declaration or put it on a DOS disk under its DOS name;
-- what the build fetches or generates (build folders, node_modules).
+- what the build fetches or generates (node_modules, and every build folder: one that holds a
+  CMakeCache.txt, wherever it lies).
 Words the record uses as a machine's kind (KIND dos, STREQUAL "web"), the prefix tarvelin_machine()
 sets facts under and folders of the sources (platform/dos, tests/dos) are not a machine's name
 even where they are spelt as one. Nor is the project's own name, which is the name of its Linux program and of its Debian and
@@ -63,9 +64,16 @@ def build_files(source):
     files += sorted((source / "packaging").glob("*.py"))
     for file in files:
         relative = file.relative_to(source).as_posix()
-        if relative.startswith(RECORD + OUT_OF_REACH) or "/node_modules/" in relative:
+        if relative.startswith(RECORD + OUT_OF_REACH) or "/node_modules/" in relative or in_a_build(source, file):
             continue
         yield relative, file
+
+
+def in_a_build(source, file):
+    """Whether the file lies in a build folder inside the sources (a distribution's obj-<triple>/,
+    any -B folder), which CMake fills with files that name every product."""
+    return any((folder / "CMakeCache.txt").exists()
+               for folder in file.parents if folder != source and source in folder.parents)
 
 
 def code_of(line):

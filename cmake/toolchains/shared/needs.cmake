@@ -11,17 +11,45 @@
 #
 # Where dpkg keeps the machine's packages, its word decides: a misspelt or removed package is
 # missing even when a file of the same name lies about. Without dpkg (the default build needs
-# none) the program or file is the only evidence there is.
+# none), or with a dpkg that keeps none of them (installed on a distribution of another package
+# manager, where dpkg itself is not among its packages), the program or file is the only evidence
+# there is.
+
+# tarvelin_dpkg_installed(<package> <variable>): whether dpkg says the package is installed. An
+# architecture-qualified name (wine32:i386) is asked for as it is; the abbreviated status of an
+# installed package begins "ii", of one removed with its configuration left "rc".
+function(tarvelin_dpkg_installed package variable)
+  execute_process(COMMAND ${TARVELIN_DPKG_QUERY} --show --showformat=\${db:Status-Abbrev} ${package}
+    OUTPUT_VARIABLE status ERROR_QUIET)
+  if(status MATCHES "^ii")
+    set(${variable} ON PARENT_SCOPE)
+  else()
+    set(${variable} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
+# tarvelin_dpkg_keeps_packages(<variable>): whether there is a dpkg that keeps this machine's
+# packages, as it does where it is one of them itself; asked once a process.
+function(tarvelin_dpkg_keeps_packages variable)
+  get_property(asked GLOBAL PROPERTY TARVELIN_DPKG_KEEPS_PACKAGES SET)
+  if(NOT asked)
+    find_program(TARVELIN_DPKG_QUERY dpkg-query)
+    set(keeps OFF)
+    if(TARVELIN_DPKG_QUERY)
+      tarvelin_dpkg_installed(dpkg keeps)
+    endif()
+    set_property(GLOBAL PROPERTY TARVELIN_DPKG_KEEPS_PACKAGES ${keeps})
+  endif()
+  get_property(keeps GLOBAL PROPERTY TARVELIN_DPKG_KEEPS_PACKAGES)
+  set(${variable} ${keeps} PARENT_SCOPE)
+endfunction()
 
 # tarvelin_needs(<package> PROGRAM <name> | FILE <glob>)
 function(tarvelin_needs package kind evidence)
-  find_program(TARVELIN_DPKG_QUERY dpkg-query)
-  if(TARVELIN_DPKG_QUERY)
-    # An architecture-qualified name (wine32:i386) is asked for as it is; the abbreviated status
-    # of an installed package begins "ii", of one removed with its configuration left "rc".
-    execute_process(COMMAND ${TARVELIN_DPKG_QUERY} --show --showformat=\${db:Status-Abbrev} ${package}
-      OUTPUT_VARIABLE status ERROR_QUIET)
-    if(status MATCHES "^ii")
+  tarvelin_dpkg_keeps_packages(dpkg_keeps)
+  if(dpkg_keeps)
+    tarvelin_dpkg_installed(${package} installed)
+    if(installed)
       return()
     endif()
     set(reason "${package} (dpkg: not installed)")
