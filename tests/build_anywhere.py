@@ -9,16 +9,19 @@ row of the table below each: offline, without dpkg or apt-get, with a dpkg of an
 from other APT sources, in folders with a blank and a non-ASCII letter, with a damaged sysroot,
 from the source tarball without git, and the release from a filled and from an empty cache.
 
-Usage: build_anywhere.py SOURCE --debian-cache CACHE --processors N
+Usage: build_anywhere.py SOURCE --debian-cache CACHE --processors N [--downloads]
 
 A row either builds, and its tarvelin (and tarvelin-static, where it is made) then passes the
 end-to-end case table, or fails as it must, with every text of its cause and remedy in its
 output. What a row hides or cuts is hidden in a mount namespace of its own (dpkg and apt-get
 bind-mounted over with /dev/null, which CMake's find_program sees as well as the PATH does; the
 APT sources over with a folder of the row's) and the network cut with a network namespace: both
-need root, and without it those rows are skipped, saying so. The rows that build the release from
-a filled cache take the packages of CACHE, the build's own; where that holds none (the default
-build fetches nothing), they are skipped, saying so. The rows run side by side, each building
+need root, and without it those rows are skipped, saying so. Each row asks for the tools it
+runs (the table of tools.tsv names them) and is skipped without one, naming its package. The rows
+that fetch Debian packages run only with --downloads, which the builds that fetch them give (the
+default build promises no network); the rows that build the release from a filled cache take the
+packages of CACHE, the build's own; where that holds none, they are skipped, saying so. Every
+skipped row is named in the output, with its reason; the test is skipped when every row is. The rows run side by side, each building
 with one job, as many at once as the N processors the test declares (or fewer, where this
 process may use fewer)."""
 
@@ -47,6 +50,11 @@ SOURCES_LIST = Path("/etc/apt/sources.list")
 PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "manual_text", "dos_build", "wasm32_build")
 UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
 # The static program's musl pin, which the host's configure fetches first of all.
+# The static program's tools: libc++'s headers, and musl where the build takes this machine's.
+LIBCXX = "/usr/include/c++/v1/__config_site"
+MUSL = "/usr/lib/x86_64-linux-musl/libc.a"
+# What every row runs: git makes its copy of the checkout, CMake and Ninja build it.
+ROW_TOOLS = ("git", "cmake", "ninja")
 MUSL_PIN = "musl-amd64      bookworm  amd64         musl-dev                         1.2.3-1            7c34"
 
 
@@ -65,6 +73,7 @@ class Row:
     pins: tuple = ()            # (text, replacement) in the copy's cmake/debian_packages.txt
     targets: tuple = ("tarvelin",)
     fails_with: tuple = ()      # the texts the failing configure must print; none: it builds
+    tools: tuple = ()           # what the row needs beyond every row's tools, as tools.tsv names them
 
 
 ROWS = [
@@ -80,7 +89,7 @@ ROWS = [
     # in a folder with a blank.
     Row("odd_folder_offline_without_dpkg", offline=True, hide="dpkg", odd_folders=True),
     Row("truncated_sysroot_file", preset="release", cache="filled", damaged_sysroot=True),
-    Row("source_tarball_without_git", source_tarball=True, targets=PACKAGED_PROGRAMS),
+    Row("source_tarball_without_git", source_tarball=True, targets=PACKAGED_PROGRAMS, tools=(LIBCXX, MUSL)),
     Row("release_offline_filled_cache", preset="release", offline=True, cache="filled"),
     Row("release_offline_empty_cache", preset="release", offline=True, fails_with=UNREACHABLE),
     Row("release_without_dpkg", preset="release", hide="dpkg", cache="filled", fails_with=("dpkg", "default")),
@@ -88,9 +97,9 @@ ROWS = [
         fails_with=("apt-get is missing", "TARVELIN_DEBIAN_CACHE")),
     Row("release_without_apt_get_filled_cache", preset="release", hide="apt-get", cache="filled"),
     Row("release_pin_no_longer_served", preset="release", pins=(MUSL_PIN, MUSL_PIN.replace("1.2.3-1 ", "1.2.3-0 ")),
-        fails_with=("no longer serves musl-dev=1.2.3-0", "need updating")),
+        fails_with=("no longer serves musl-dev=1.2.3-0", "need updating"), tools=(LIBCXX,)),
     Row("release_sha256_differs", preset="release", pins=(MUSL_PIN, MUSL_PIN.replace("7c34", "0c34")),
-        fails_with=("has SHA-256 7c34", "pins 0c34", "not kept")),
+        fails_with=("has SHA-256 7c34", "pins 0c34", "not kept"), tools=(LIBCXX,)),
 ]
 
 
@@ -215,13 +224,29 @@ def registry_missing(source):
     return f"it fetches packages from Debian's registry, which cannot be reached ({reason})"
 
 
-def why_not(row, debian_cache, registry):
-    """Why the row cannot run on this machine; None where it can."""
+def row_tools(row):
+    """The tools the row runs, as the table of tools names them."""
+    tools = [*ROW_TOOLS, *row.tools]
+    if row.hide or row.dpkg_answers or row.sources or row.offline:
+        tools.append("unshare")
+    if row.hide or row.dpkg_answers or row.sources:
+        tools.append("mount")
+    if row.preset == "release" and row.hide != "dpkg":
+        tools.append("dpkg-deb")  # the release unpacks its pinned packages with dpkg
+    if needs_registry(row):
+        tools.append("/usr/lib/apt/apt-helper")
+    return tools
+
+
+def why_not(row, debian_cache, registry, downloads):
+    """Why the row cannot run on this machine, or in this build; None where it can."""
     changes_machine = row.hide or row.dpkg_answers or row.sources or row.offline
     if changes_machine and os.geteuid() != 0:
         return "it hides tools, changes the APT sources or cuts the network in namespaces of its own, which needs root"
-    if changes_machine and (missing := support.missing_tool("unshare")):
+    if missing := support.missing_tool(*row_tools(row)):
         return missing
+    if needs_registry(row) and not downloads:
+        return "it fetches Debian packages, which this build does not (the release and ci builds run it)"
     if needs_registry(row) and registry:
         return registry
     if row.cache == "filled" and not any((debian_cache / "debs").glob("*.deb")):
@@ -331,12 +356,14 @@ def main():
     parser.add_argument("source", type=Path)
     parser.add_argument("--debian-cache", type=Path, required=True)
     parser.add_argument("--processors", type=int, required=True)
+    parser.add_argument("--downloads", action="store_true", help="run the rows that fetch Debian packages")
     options = parser.parse_args()
     workers = max(1, min(options.processors, len(os.sched_getaffinity(0))))
-    registry = registry_missing(options.source.resolve()) if any(map(needs_registry, ROWS)) else None
+    fetching = options.downloads and any(map(needs_registry, ROWS))
+    registry = registry_missing(options.source.resolve()) if fetching else None
     runnable, skipped = [], []
     for row in ROWS:
-        reason = why_not(row, options.debian_cache, registry)
+        reason = why_not(row, options.debian_cache, registry, options.downloads)
         (skipped if reason else runnable).append((row, reason))
     for row, reason in skipped:
         print(f"SKIP {row.name}: {reason}")

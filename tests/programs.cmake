@@ -6,15 +6,33 @@
 # them (tests/CMakeLists.txt), and on another Linux machine, whose build makes them beside its
 # tarvelin for the host build to run under the machine's emulator (tests/cross/). Each lands in
 # tests/ of its build folder.
+# The GoogleTest programs are built where GoogleTest is here, and TARVELIN_GTEST_MISSING says why
+# not where it is not, for the host build to show their tests as skipped with it.
 if(TARVELIN_MACHINE)
   # Debian ships GoogleTest built for the build machine only; for another machine it is built
   # from its sources with the cross compiler.
-  set(INSTALL_GTEST OFF)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  tarvelin_tool_missing(TARVELIN_GTEST_MISSING /usr/src/googletest/CMakeLists.txt)
+  if(NOT TARVELIN_GTEST_MISSING)
+    set(INSTALL_GTEST OFF)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  endif()
 else()
-  find_package(GTest REQUIRED)
+  tarvelin_tool_missing(TARVELIN_GTEST_MISSING /usr/include/gtest/gtest.h)
+  if(NOT TARVELIN_GTEST_MISSING)
+    find_package(GTest REQUIRED)
+  endif()
 endif()
 set(tests ${CMAKE_SOURCE_DIR}/tests)
+
+# The host twin of the differential runs: it answers for this machine's core, against the 16-bit
+# core of DIFFCORE.COM on the host, and as the other Linux machines' own core under qemu-user.
+add_executable(dos_differential_host ${tests}/dos/differential_host.cpp)
+target_include_directories(dos_differential_host PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(dos_differential_host PRIVATE tarvelin_core tarvelin_posix)
+set_target_properties(dos_differential_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+if(TARVELIN_GTEST_MISSING)
+  return()
+endif()
 
 add_executable(unit_tests
   ${tests}/text_test.cpp
@@ -38,11 +56,4 @@ target_link_options(fault_injection_test PRIVATE -Wl,--wrap=write)
 target_compile_definitions(fault_injection_test PRIVATE
   TARVELIN_GOLDEN_OUTPUT="${CMAKE_SOURCE_DIR}/tests/end_to_end/default.out")
 
-# The host twin of the differential runs: it answers for this machine's core, against the 16-bit
-# core of DIFFCORE.COM on the host, and as the other Linux machines' own core under qemu-user.
-add_executable(dos_differential_host ${tests}/dos/differential_host.cpp)
-target_include_directories(dos_differential_host PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(dos_differential_host PRIVATE tarvelin_core tarvelin_posix)
-
-set_target_properties(unit_tests fault_injection_test dos_differential_host
-  PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+set_target_properties(unit_tests fault_injection_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -194,6 +194,10 @@ def main():
     arguments = sys.argv[1:]
     release = arguments[arguments.index("--release") + 1:] if "--release" in arguments else None
     options = parser.parse_args(arguments[:len(arguments) - len(release) - 1] if release else arguments)
+    # git gives the copy its files and its commit, Ninja's dry run tells what a change rebuilds.
+    missing = support.missing_tool("git", "ninja")
+    if missing:
+        return support.skip(missing)
 
     with tempfile.TemporaryDirectory() as scratch:
         source = Path(scratch) / "tarvelin"

@@ -7,6 +7,8 @@
 # against its tarvelin, the differential run of its core against this machine's, and, for the
 # machines with a Debian architecture, its packages.
 
+# Their GoogleTest programs are built from GoogleTest's sources, where those are here.
+tarvelin_tool_missing(gtest_sources_missing /usr/src/googletest/CMakeLists.txt)
 tarvelin_machines(linux_machines KIND linux)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
@@ -21,13 +23,19 @@ foreach(machine IN LISTS linux_machines)
   if(machine_death_test_style)
     list(APPEND environment GTEST_DEATH_TEST_STYLE=${machine_death_test_style})
   endif()
-  add_test(NAME ${name}_unit_tests COMMAND ${machine_emulator} ${folder}/tests/unit_tests)
-  add_test(NAME ${name}_fault_injection COMMAND ${machine_emulator} ${folder}/tests/fault_injection_test)
+  set(emulated ${name}_end_to_end)
+  if(gtest_sources_missing)
+    tarvelin_skipped_test(${name}_unit_tests
+      "its unit tests and fault injection test are not built: ${gtest_sources_missing}")
+  else()
+    add_test(NAME ${name}_unit_tests COMMAND ${machine_emulator} ${folder}/tests/unit_tests)
+    add_test(NAME ${name}_fault_injection COMMAND ${machine_emulator} ${folder}/tests/fault_injection_test)
+    list(APPEND emulated ${name}_unit_tests ${name}_fault_injection)
+  endif()
   add_test(NAME ${name}_end_to_end
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end/run_cases.py ${machine_output}/${machine_executable} ${emulator_options})
-  set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end
-    PROPERTIES ENVIRONMENT "${environment}" FIXTURES_REQUIRED ${name}_locale)
-  set_tests_properties(${name}_unit_tests ${name}_fault_injection ${name}_end_to_end PROPERTIES TIMEOUT 1800)
+  set_tests_properties(${emulated} PROPERTIES ENVIRONMENT "${environment}" FIXTURES_REQUIRED ${name}_locale)
+  set_tests_properties(${emulated} PROPERTIES TIMEOUT 1800)
   # Its lines shared out among three emulators at once.
   tarvelin_runner_test(NAME ${name}_differential TIMEOUT 1800 PROCESSORS 3
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/run_differential.py
