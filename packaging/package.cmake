@@ -46,13 +46,10 @@ foreach(machine IN LISTS dos_machines)
 endforeach()
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the C library of another machine only where dpkg has that architecture
-# installed; there the dependency is stated from the program's imports (stated_dependency.cmake).
-if(TARVELIN_MACHINE)
-  set(CPACK_TARVELIN_STATE_DEPENDENCY ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+# The dependency is stated from the program's imports (stated_dependency.cmake) for every
+# machine, this one too: dpkg-shlibdeps finds the C library of another machine only where dpkg
+# has that architecture installed, and where it is missing CPack would make the package without
+# any dependency at all.
 set(CPACK_DEBIAN_FILE_NAME ${package_deb})
 set(CPACK_STRIP_FILES ON)
 

@@ -11,11 +11,8 @@ cmake_policy(VERSION 3.25)
 include("${CPACK_TARVELIN_PACKAGING_DIR}/package_time.cmake")
 set(packaging "${CPACK_TARVELIN_PACKAGING_DIR}")
 if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_PRE_BUILD_SCRIPTS "${packaging}/debian_documentation.cmake")
-  if(CPACK_TARVELIN_STATE_DEPENDENCY)
-    list(APPEND CPACK_PRE_BUILD_SCRIPTS "${packaging}/stated_dependency.cmake")
-  endif()
-  list(APPEND CPACK_PRE_BUILD_SCRIPTS "${packaging}/normalise_staging.cmake")
+  set(CPACK_PRE_BUILD_SCRIPTS "${packaging}/debian_documentation.cmake" "${packaging}/stated_dependency.cmake"
+    "${packaging}/normalise_staging.cmake")
   set(CPACK_POST_BUILD_SCRIPTS "${packaging}/sorted_archive.cmake")
 elseif(CPACK_GENERATOR STREQUAL "RPM")
   # rpmbuild writes the RPM in its own order, from its own list of the files.

@@ -16,8 +16,12 @@ that nothing made, a package made that is not named, or two files of one name st
 folder is made afresh beside the old one and then takes its place, so that nothing of an earlier
 release, or of an earlier configure with other machines, is left in it.
 
+What the record offers and the build cannot make, --left-out names with its reason, each said
+before the release is made; with --complete (the builds that make the release for users) the
+release is refused while anything is left out.
+
 Usage: release.py CPACK HOST_BUILD [MACHINE_BUILD]... --as-built FILE... --shipped FILE...
-                  --files NAME... --output FOLDER [--jobs N]
+                  --files NAME... [--left-out 'WHAT: WHY']... [--complete] --output FOLDER [--jobs N]
 Check a download against it as the README says, with GNU's sha256sum or BusyBox's:
 `grep ' FILE$' SHA256SUMS | sha256sum -c -`.
 """
@@ -80,12 +84,20 @@ def main():
     parser.add_argument("--shipped", type=Path, nargs="*", default=[],
                         help="what the host build ships, which must have been built")
     parser.add_argument("--files", nargs="+", required=True, help="the names of the files the release offers")
+    parser.add_argument("--left-out", action="append", default=[],
+                        help="a file or package of the record the build does not make, and why")
+    parser.add_argument("--complete", action="store_true", help="refuse a release that leaves anything out")
     parser.add_argument("--output", type=Path, required=True, help="the folder the release is gathered in")
     parser.add_argument("--jobs", type=int, help="at most this many cpack runs at once (never more than the "
                         "processors this process may run on, which is the default)")
     options = parser.parse_args()
     allowed = len(os.sched_getaffinity(0))
     jobs = max(1, min(options.jobs or allowed, allowed))
+    for left_out in options.left_out:
+        print(f"release: leaves out {left_out}")
+    if options.complete and options.left_out:
+        sys.exit(f"release: refused, as this build makes the release for users and leaves {len(options.left_out)} "
+                 "of its files out (above); install what they need and configure again")
     unbuilt = [str(path) for path in options.as_built + options.shipped if not path.is_file()]
     if unbuilt:
         sys.exit(f"release: the build has not made {', '.join(unbuilt)}")
@@ -99,7 +111,8 @@ def main():
         if problems:
             sys.exit("release: " + "\nrelease: ".join(problems))
         replace_folder(options.output, files)
-    print(f"release: {len(files)} files and {SUMS} in {options.output}")
+    left_out = f", leaving out {len(options.left_out)} (above)" if options.left_out else ""
+    print(f"release: {len(files)} files and {SUMS} in {options.output}{left_out}")
 
 
 if __name__ == "__main__":

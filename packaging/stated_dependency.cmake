@@ -2,8 +2,9 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Runs inside CPack before a Debian package for another machine is made, where dpkg-shlibdeps
-# cannot see that machine's C library: the dependency is stated from the program's imports. The
+# Runs inside CPack before each Debian package is made: the dependency is stated from the
+# program's imports, whether dpkg-shlibdeps is here or not (nor could it see another machine's C
+# library, unless dpkg had that architecture installed). The
 # program may need the C library alone, and needs the release that brought the newest symbol
 # version it takes from it, as the C library's symbols file says for every symbol.
 cmake_policy(VERSION 3.25)

@@ -117,7 +117,8 @@ fi
 # made as root, or under fakeroot for everyone else.
 packager=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v fakeroot >/dev/null || { echo "the packages are made as root or under fakeroot, and fakeroot is missing"; exit 77; }
+  command -v fakeroot >/dev/null ||
+    { echo "the packages are made as root or under fakeroot, which is not installed (Debian package fakeroot)"; exit 77; }
   packager=(fakeroot)
 fi
 # The sources' files and their commit's time: git's in a clone, the list's in a source release
@@ -175,12 +176,25 @@ needs_libc_alone() {
   [ "$needed" = "libc.so.6 " ] || fail "the packaged program needs ${needed:-no shared library}; it must need the C library alone"
 }
 needs_libc_alone "$work/root/usr/bin/tarvelin"
-# For another machine the dependency is stated from the program's imports (the C library's
-# release of the newest symbol version the program takes); here, where dpkg-shlibdeps finds it,
-# the statement must agree.
+# The dependency is stated from the program's imports (the C library's release of the newest
+# symbol version the program takes), for every machine.
 newest=$(readelf --wide --dyn-syms "$work/root/usr/bin/tarvelin" | grep -o '@GLIBC_[0-9.]*' | sed 's/@GLIBC_//' | sort -V | tail -1)
 depends=$(dpkg-deb -f "$deb" Depends)
 [ "$depends" = "libc6 (>= $newest)" ] || fail "the package depends on $depends; the program takes GLIBC_$newest at the newest"
+# On this machine, whose C library's symbols file dpkg-shlibdeps reads, Debian's own reckoning asks
+# for no later C library than the statement: a later one would let the package install where its
+# program cannot run.
+if [ -z "$architecture" ] || [ "$architecture" = "$(dpkg --print-architecture)" ]; then
+  command -v dpkg-shlibdeps >/dev/null ||
+    { echo "dpkg-shlibdeps is not installed (Debian package dpkg-dev): the package's dependency is not checked"; exit 77; }
+  mkdir -p "$work/shlibdeps/debian"
+  printf 'Source: tarvelin\n\nPackage: tarvelin\nArchitecture: any\n' >"$work/shlibdeps/debian/control"
+  reckoned=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$work/root/usr/bin/tarvelin" 2>/dev/null |
+    sed -n 's/^shlibs:Depends=libc6 (>= \(.*\))$/\1/p')
+  [ -n "$reckoned" ] || fail "dpkg-shlibdeps reckons no dependency on the C library for the packaged program"
+  dpkg --compare-versions "$reckoned" le "$newest" ||
+    fail "dpkg-shlibdeps reckons libc6 (>= $reckoned), later than the stated $depends"
+fi
 doc=$work/root/usr/share/doc/tarvelin
 for file in usr/share/man/man1/tarvelin.1.gz usr/share/doc/tarvelin/copyright usr/share/doc/tarvelin/changelog.Debian.gz; do
   [ -e "$work/root/$file" ] || fail "the package lacks $file"
