@@ -33,7 +33,8 @@ def deliberate(preset):
 
 
 def skips(junit):
-    """Each skipped test and part of a test: its name and the output that says why."""
+    """Each skipped test and part of a test: its name and the output that says why (a runner
+    ends its output with its reason)."""
     found = []
     for case in ElementTree.parse(junit).getroot().iter("testcase"):
         output = case.findtext("system-out") or ""
@@ -51,7 +52,8 @@ def main():
     unexpected = [(name, output) for name, output in skips(junit)
                   if not any(pattern.fullmatch(name) and text in output for pattern, text in meant)]
     for name, output in unexpected:
-        print(f"FAIL {name} was skipped in the {preset} build, which CI gives every tool: {output.strip()}")
+        reason = (output.strip().splitlines() or ["it said nothing"])[-1]
+        print(f"FAIL {name} was skipped in the {preset} build, which CI gives every tool: {reason}")
     return 1 if unexpected else 0
 
 

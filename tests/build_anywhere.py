@@ -368,7 +368,7 @@ def main():
     for row, reason in skipped:
         print(f"SKIP {row.name}: {reason}")
     if not runnable:
-        return support.skip("no row can run here")
+        return support.skip(f"no row can run here: {'; '.join(sorted({reason for _, reason in skipped}))}")
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         futures = {pool.submit(run_row, row, options.source.resolve(), options.debian_cache.resolve()): row
