@@ -238,12 +238,21 @@ def row_tools(row):
     return tools
 
 
-def why_not(row, debian_cache, registry, downloads):
+def not_a_clone(source):
+    """Why the rows cannot copy the sources as git tracks them; None in a git clone (or where git
+    is missing, which each row says itself)."""
+    if shutil.which("git") and subprocess.run(["git", "-C", source, "rev-parse", "--git-dir"],
+                                              capture_output=True).returncode != 0:
+        return f"it copies the checkout as git tracks it, and {source} is no git clone (a source release, say)"
+    return None
+
+
+def why_not(row, debian_cache, registry, downloads, source):
     """Why the row cannot run on this machine, or in this build; None where it can."""
     changes_machine = row.hide or row.dpkg_answers or row.sources or row.offline
     if changes_machine and os.geteuid() != 0:
         return "it hides tools, changes the APT sources or cuts the network in namespaces of its own, which needs root"
-    if missing := support.missing_tool(*row_tools(row)):
+    if missing := support.missing_tool(*row_tools(row)) or not_a_clone(source):
         return missing
     if needs_registry(row) and not downloads:
         return "it fetches Debian packages, which this build does not (the release and ci builds run it)"
@@ -363,7 +372,7 @@ def main():
     registry = registry_missing(options.source.resolve()) if fetching else None
     runnable, skipped = [], []
     for row in ROWS:
-        reason = why_not(row, options.debian_cache, registry, options.downloads)
+        reason = why_not(row, options.debian_cache, registry, options.downloads, options.source)
         (skipped if reason else runnable).append((row, reason))
     for row, reason in skipped:
         print(f"SKIP {row.name}: {reason}")
