@@ -28,6 +28,7 @@ process may use fewer)."""
 import argparse
 import concurrent.futures
 import dataclasses
+import functools
 import os
 import shutil
 import socket
@@ -184,11 +185,22 @@ def namespace_setup(row, scratch):
             listed = scratch / "sources.list"
             listed.write_text(SOURCES_LIST.read_text(encoding="utf-8").replace(f" {codename()}", " stable"))
             lines.append(f"mount --bind '{listed}' {SOURCES_LIST}")
-    if len(lines) == 1 and not row.offline:
+    mounts = len(lines) > 1
+    if not mounts and not row.offline:
         return None
     setup = scratch / "namespace.sh"
     setup.write_text("\n".join(lines + ['exec "$@"']) + "\n", encoding="utf-8")
-    return ["unshare", "-m"] + (["-n"] if row.offline else []) + ["bash", str(setup)]
+    return ["unshare"] + (["-m"] if mounts else []) + (["-n"] if row.offline else []) + ["bash", str(setup)]
+
+
+@functools.cache
+def mount_namespace_missing():
+    """Why unshare cannot give a row a mount namespace of its own here (in a chroot, whose root is
+    no mount point, it cannot make the row's mounts private); None where it can."""
+    result = subprocess.run(["unshare", "-m", "true"], capture_output=True, text=True)
+    if result.returncode != 0:
+        return f"it hides tools or APT sources in a mount namespace, which unshare cannot make here: {result.stderr.strip()}"
+    return None
 
 
 def codename():
@@ -253,6 +265,8 @@ def why_not(row, debian_cache, registry, downloads, source):
     if changes_machine and os.geteuid() != 0:
         return "it hides tools, changes the APT sources or cuts the network in namespaces of its own, which needs root"
     if missing := support.missing_tool(*row_tools(row)) or not_a_clone(source):
+        return missing
+    if (row.hide or row.dpkg_answers or row.sources) and (missing := mount_namespace_missing()):
         return missing
     if needs_registry(row) and not downloads:
         return "it fetches Debian packages, which this build does not (the release and ci builds run it)"
