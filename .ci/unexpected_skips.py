@@ -19,6 +19,8 @@ from pathlib import Path
 
 DELIBERATE = Path(__file__).resolve().parent / "deliberate_skips.tsv"
 SKIPPED_PART = re.compile(r"^SKIP (\S+): (.*)$", re.MULTILINE)
+# What CTest writes in place of the output it cut, where a skipped part could hide.
+CUT = "This part of the test output was removed"
 
 
 def deliberate(preset):
@@ -38,6 +40,8 @@ def skips(junit):
     found = []
     for case in ElementTree.parse(junit).getroot().iter("testcase"):
         output = case.findtext("system-out") or ""
+        if CUT in output:
+            sys.exit(f"FAIL CTest cut the output of {case.get('name')} in {junit}, so its skipped parts cannot be read")
         if case.find("skipped") is not None:
             found.append((case.get("name"), output))
         found += [(f"{case.get('name')}/{part}", reason) for part, reason in SKIPPED_PART.findall(output)]
