@@ -21,9 +21,9 @@ runs (the table of tools.tsv names them) and is skipped without one, naming its 
 that fetch Debian packages run only with --downloads, which the builds that fetch them give (the
 default build promises no network); the rows that build the release from a filled cache take the
 packages of CACHE, the build's own; where that holds none, they are skipped, saying so. Every
-skipped row is named in the output, with its reason; the test is skipped when every row is. The rows run side by side, each building
-with one job, as many at once as the N processors the test declares (or fewer, where this
-process may use fewer)."""
+skipped row is named in the output, on a line "SKIP <row>: <reason>" (which CI reads); the test
+is skipped when every row is. The rows run side by side, each building with one job, as many at
+once as the N processors the test declares (or fewer, where this process may use fewer)."""
 
 import argparse
 import concurrent.futures
@@ -50,12 +50,12 @@ SOURCES_LIST = Path("/etc/apt/sources.list")
 # package and the installation take.
 PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "manual_text", "dos_build", "wasm32_build")
 UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
-# The static program's musl pin, which the host's configure fetches first of all.
 # The static program's tools: libc++'s headers, and musl where the build takes this machine's.
 LIBCXX = "/usr/include/c++/v1/__config_site"
 MUSL = "/usr/lib/x86_64-linux-musl/libc.a"
 # What every row runs: git makes its copy of the checkout, CMake and Ninja build it.
 ROW_TOOLS = ("git", "cmake", "ninja")
+# The static program's musl pin, which the host's configure fetches first of all.
 MUSL_PIN = "musl-amd64      bookworm  amd64         musl-dev                         1.2.3-1            7c34"
 
 
