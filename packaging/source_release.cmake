@@ -4,7 +4,8 @@
 
 # tarvelin_source_release(<source folder> <files variable> <time variable>): the files of the
 # sources and the time of their commit (seconds since 1970). In a clone, git tells both: the files
-# it tracks and the last commit's time. A source release (the source tarball) has no git; it holds
+# it tracks, but those .gitattributes marks export-ignore (test data the release may not ship),
+# and the last commit's time. A source release (the source tarball) has no git; it holds
 # those files and one more, SOURCE_RELEASE_FILE, which the source tarball's making writes with
 # tarvelin_write_source_release(): the time on its first line, as SOURCE_DATE_EPOCH=<seconds>,
 # then the files, one a line. That file is read first, so that a source release unpacked inside
@@ -23,7 +24,7 @@ function(tarvelin_source_release source files_variable time_variable)
     return()
   endif()
   execute_process(
-    COMMAND git -C "${source}" ls-files --cached
+    COMMAND git -C "${source}" ls-files --cached ":(exclude,attr:export-ignore)"
     OUTPUT_VARIABLE tracked RESULT_VARIABLE git_failed ERROR_VARIABLE errors)
   execute_process(
     COMMAND git -C "${source}" log -1 --format=%ct

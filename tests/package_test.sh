@@ -121,11 +121,12 @@ if [ "$(id -u)" -ne 0 ]; then
     { echo "the packages are made as root or under fakeroot, which is not installed (Debian package fakeroot)"; exit 77; }
   packager=(fakeroot)
 fi
-# The sources' files and their commit's time: git's in a clone, the list's in a source release
-# (packaging/source_release.cmake).
+# The sources' files and their commit's time: git's in a clone (but what the source release leaves
+# out), the list's in a source release (packaging/source_release.cmake).
 source_release=$root/source_release.txt
 source_files() {
-  if [ -e "$source_release" ]; then tail -n +2 "$source_release"; else git -C "$root" ls-files; fi
+  if [ -e "$source_release" ]; then tail -n +2 "$source_release"
+  else git -C "$root" ls-files ':(exclude,attr:export-ignore)'; fi
 }
 if [ -e "$source_release" ]; then
   commit_time=$(sed -n '1s/^SOURCE_DATE_EPOCH=//p' "$source_release")

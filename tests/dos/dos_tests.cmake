@@ -20,12 +20,10 @@ if(dos_folder)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dosbox_x.py ${CMAKE_BINARY_DIR} ${dos_folder} --install)
 endif()
 
-# The DOS program under a real DOS kernel: the shared FreeDOS floppy, copied for every boot of it
-# under QEMU; and the FreeDOS package, made by cpack, installed on it.
-set(TARVELIN_FREEDOS_FLOPPY ${CMAKE_SOURCE_DIR}/../shared/testdata/freedos/freedos-boot-1440k.img CACHE FILEPATH
-  "The FreeDOS boot floppy (kernel and FreeCOM) that the freedos test boots; without it the test is skipped")
+# The DOS program under a real DOS kernel: the project's FreeDOS floppy, copied for every boot of
+# it under QEMU; and the FreeDOS package, made by cpack, installed on it.
 if(dos_folder)
   tarvelin_runner_test(NAME freedos TIMEOUT 1800 PROCESSORS 4
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_freedos.py ${CMAKE_BINARY_DIR} ${dos_folder}
-      ${TARVELIN_FREEDOS_FLOPPY} ${CMAKE_CPACK_COMMAND})
+      ${CMAKE_CURRENT_SOURCE_DIR}/dos/freedos/floppy/freedos-boot-1440k.img ${CMAKE_CPACK_COMMAND})
 endif()

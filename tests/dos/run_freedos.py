@@ -25,6 +25,7 @@ its end, or ran out of time, is never run again, whatever it produced. This file
 the QEMU harness, what a run left behind and each group of proofs are modules in freedos/."""
 
 import argparse
+import hashlib
 import os
 import sys
 import tempfile
@@ -43,6 +44,18 @@ from freedos.table import table_tests  # noqa: E402
 from freedos.tail import tail_tests  # noqa: E402
 
 
+def floppy_differs(image):
+    """Why the floppy is not the one SHA256SUMS beside it names, or None when it is: every proof
+    here holds for that kernel and shell alone."""
+    sums = image.parent / "SHA256SUMS"
+    lines = sums.read_text(encoding="utf-8").splitlines()
+    named = {name: digest for digest, name in (line.split("  ", 1) for line in lines)}
+    actual = hashlib.sha256(image.read_bytes()).hexdigest()
+    if named.get(image.name) == actual:
+        return None
+    return f"{image}'s SHA-256 is {actual}, not the {named.get(image.name)} that {sums} names"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build folder: TARVELIN.COM, tarvelin and the packages' settings")
@@ -56,7 +69,12 @@ def main():
         return support.skip(f"{missing}: the FreeDOS tests are skipped")
     image = Path(options.image)
     if not image.exists():
-        return support.skip(f"the FreeDOS floppy {image} is missing: the FreeDOS tests are skipped")
+        return support.skip(f"the FreeDOS floppy {image} is missing (the source tarball leaves it out, as the "
+                            "release ships no GPL programs; README.md beside it says where it comes from): "
+                            "the FreeDOS tests are skipped")
+    differs = floppy_differs(image)
+    if differs:
+        return support.finish("freedos", [("the FreeDOS floppy is the one its README describes", [differs])])
     build = Path(options.build).resolve()
     groups = {"case table": table_tests, "refusals": refusal_tests, "break keys": break_tests,
               "memory": memory_tests, "tail": tail_tests,

@@ -102,6 +102,16 @@ def utf8(text):
 
 MAX = 32750
 FILE_LIMIT = 1024
+# The most data memory the program's start-up may take, before the run holds a text of its own:
+# the writable data of the program, the C library and its loader, and the heap's first growth.
+# One ceiling for every compiler and build: GCC's and clang's programs take 152 KiB, a -O0 build
+# with coverage counters 176 KiB. A library linked in for nothing would cost more.
+STARTUP_BUDGET = 192 * 1024
+# What the first lines of a run with the longest texts hold at once beyond the start-up: the
+# command tail, the interface name and one line, about 32 KiB each (the heap takes 104 KiB for
+# them), but not the tenth route's statement joined beside the ninth's, for which the heap grows
+# by 128 KiB more than it is asked, to 264 KiB beyond the start-up.
+FIRST_LINES_ROOM = 128 * 1024
 
 CASES = [
     # The route list.
@@ -199,13 +209,15 @@ CASES = [
     case("longest UTF-8 name in little memory", [utf8("\u00e4" * (MAX - 34)), "1"], NOTHING, status=2,
          report=f"Error 7 at pgm-ctr: {COMMAND_TAIL}", data_limit=200 * 1024, locale=UTF8,
          musl=(Routes(1, b"\x8e" * (MAX - 34)), 0, "")),
+    # The start-up fits its budget, whichever compiler built the program. The C locale is given as
+    # a variable, so that only the POSIX runner, which can limit memory, runs it (as below).
+    case("start-up within its budget", ["1"], Routes(1), data_limit=STARTUP_BUDGET, locale=(("LC_ALL", "C"),)),
     # Memory may run out after the first lines: what was written is an exact prefix of the list,
-    # here the header line (MAX bytes with its line end) and nine route statements. The C locale
-    # is given as a variable, so that only the POSIX runner, which can limit memory, runs it.
+    # here the header line (MAX bytes with its line end) and nine route statements.
     case("memory runs out after the first lines", ["x" * (MAX - 37), "10"],
          Beginning(Routes(10, b"X" * (MAX - 37)), MAX + 9 * len(b"ROUTE 10.0.0.1/32 THROUGH=\r\n" + b"X" * (MAX - 37))),
-         status=2, report=f"Error 7 at pgm-ctr: {ROUTE_STATEMENT}", data_limit=256 * 1024, locale=(("LC_ALL", "C"),),
-         musl=(Routes(10, b"X" * (MAX - 37)), 0, "")),
+         status=2, report=f"Error 7 at pgm-ctr: {ROUTE_STATEMENT}", data_limit=STARTUP_BUDGET + FIRST_LINES_ROOM,
+         locale=(("LC_ALL", "C"),), musl=(Routes(10, b"X" * (MAX - 37)), 0, "")),
     # Standard output that refuses the writes.
     case("disk full", [], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HEADER_LINE}", output="devfull"),
     case("standard output closed", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}", output="closed"),

@@ -136,10 +136,20 @@ def differ(got, want):
     return [f"differs at byte {at}: got {got[around]!r}, want {want[around]!r} ({len(got)} bytes, want {len(want)})"]
 
 
+def expected_file(expect):
+    """The file of expected output a case compares against, or None when its bytes are built here."""
+    if isinstance(expect, Beginning):
+        return expected_file(expect.whole)
+    return END_TO_END / expect.name if isinstance(expect, Golden) else None
+
+
 def check(case, stdout, status, stderr=None):
     """The differences between what a run did and what its case of the table expects, as problem
-    lines. stderr is None where the fatal report is not written there, and is checked otherwise."""
+    lines, naming the file of expected output it was compared with. stderr is None where the fatal
+    report is not written there, and is checked otherwise."""
     problems = [f"standard output {p}" for p in differ(stdout, expected_bytes(case.stdout))]
+    if problems and expected_file(case.stdout):
+        problems.append(f"the expected output is {expected_file(case.stdout)}")
     statuses = case.status if isinstance(case.status, tuple) else (case.status,)
     if status not in statuses:
         problems.append(f"exit status {status}, want {case.status}")

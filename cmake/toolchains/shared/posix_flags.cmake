@@ -40,6 +40,9 @@ function(tarvelin_posix_program_flags program layer map)
   target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_compile_options(${program} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
+  # Nor any other library it calls nothing of: clang's driver names the maths library for every
+  # C++ program, and loading it would cost the start-up its time and its memory.
+  target_link_options(${program} PRIVATE LINKER:--as-needed)
   # Hardened as Debian builds its programs: the C library's checked calls where it has them, in
   # the layer and in everything built on it, and the relocations read-only and resolved before
   # the run starts. A distribution's flags that name their own level of checked calls keep it (a
