@@ -394,8 +394,15 @@ def main():
             (staging / MANIFEST).write_text(manifest(staging), encoding="utf-8")
             (staging / OWNERS).write_text(owners(pins, files), encoding="utf-8")
             (staging / PINS).write_text(wanted, encoding="utf-8")
-            shutil.rmtree(sysroot, ignore_errors=True)
+            # The damaged sysroot moved aside and the new one put in its place, one rename each,
+            # before the old is removed: another build compiling against it meanwhile, which holds
+            # no lock, misses its files for the instant between the renames, not for the removal.
+            old = cache / "sysroots" / f".{name}.old"
+            shutil.rmtree(old, ignore_errors=True)
+            if sysroot.exists():
+                sysroot.rename(old)
             staging.rename(sysroot)
+            shutil.rmtree(old, ignore_errors=True)
         elif not (sysroot / OWNERS).exists():
             # Unpacked before sysroots recorded their packages' files: the record is made from the
             # kept packages, which its manifest has just shown it was unpacked from.
