@@ -215,9 +215,10 @@ def filled(block, pieces, owners):
     head, _, comment = text.partition("\nComment: ")
     if not comment:
         return text
-    words = " ".join(line.strip() for line in comment.split("\n")).split(" ")
-    return head + "\n" + "\n ".join(textwrap.wrap(" ".join(words), COMMENT_WIDTH,
-                                                   initial_indent="Comment: ")).replace("Comment:  ", "Comment: ")
+    words = " ".join(line.strip() for line in comment.split("\n"))
+    wrapped = textwrap.wrap(words, COMMENT_WIDTH, initial_indent="Comment: ", subsequent_indent=" ",
+                            break_on_hyphens=False, break_long_words=False)
+    return head + "\n" + "\n".join(wrapped)
 
 
 def others_paragraph(pieces):
