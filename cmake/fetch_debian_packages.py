@@ -14,9 +14,9 @@ neither read nor changed; the registry is Debian's archive as the machine's APT 
 asked for the suite the pin names. Every download is held to its pinned SHA-256 before it is kept,
 and the sysroot is unpacked from the kept files, which may also be copied into CACHE_DIR/debs by
 hand where the registry cannot be reached. An unpacked sysroot keeps a manifest of its files,
-checked on every run, and a record of the package each file came from, which the copyright files
-name the pieces of the programs by: a second run with the same pins downloads and unpacks nothing, unless a
-file was changed since. Runs for several machines may share CACHE_DIR at once.
+checked on every run (a second run with the same pins downloads and unpacks nothing, unless a
+file was changed since), and a record of the package each file came from, by which the copyright
+files name the pieces of the programs. Runs for several machines may share CACHE_DIR at once.
 """
 
 import fcntl
