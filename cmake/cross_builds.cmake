@@ -78,6 +78,12 @@ function(tarvelin_cross_build machine)
     return()
   endif()
 
+  # Its sysroots are checked at every configure of this build; its own build configures only
+  # when its toolchain changes.
+  if(machine_kind STREQUAL "linux")
+    tarvelin_check_sysroots(${machine_glibc_sysroot} ${machine_musl_sysroot})
+  endif()
+
   set(folder ${CMAKE_BINARY_DIR}/${machine})
   set(machine_folder ${folder})
   # The DOS program and the page lie beside this build's tarvelin, where the installation and

@@ -97,10 +97,31 @@ function(tarvelin_debian_sysroot variable sysroot)
     RESULT_VARIABLE failed OUTPUT_VARIABLE folder ERROR_VARIABLE errors OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(failed)
     message(FATAL_ERROR "The release's sysroot ${sysroot} could not be made:\n${errors}")
+  elseif(errors)
+    # A sysroot found damaged, and unpacked again: what was wrong with it.
+    message(WARNING "${errors}")
   endif()
   # A changed pin makes the build configure again and so fetch the new package.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TARVELIN_DEBIAN_PINS})
   set(${variable} ${folder} PARENT_SCOPE)
+endfunction()
+
+# tarvelin_check_sysroots(<sysroot>...): another machine's sysroots, checked at every configure of
+# this build (and unpacked again where damaged), as that machine's own build configures again only
+# when its toolchain changes. A sysroot unpacked again rewrites its manifest, on which the
+# programs' links depend (tarvelin_link_after_unpacking()).
+function(tarvelin_check_sysroots)
+  if(TARVELIN_PINNED_SYSROOTS)
+    foreach(sysroot IN LISTS ARGN)
+      tarvelin_debian_sysroot(folder ${sysroot})
+    endforeach()
+  endif()
+endfunction()
+
+# tarvelin_link_after_unpacking(<program> <folder>): the program is linked again whenever the
+# sysroot in <folder> is unpacked again, since the unpacked files keep their packages' old times.
+function(tarvelin_link_after_unpacking program folder)
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${folder}/.manifest)
 endfunction()
 
 # tarvelin_hand_sysroot(<target> <folder> [COMPILE <option>...] [LINK <option>...]): the one place
@@ -125,6 +146,10 @@ function(tarvelin_use_debian_glibc)
   endif()
   foreach(target IN LISTS ARGN)
     tarvelin_hand_sysroot(${target} ${sysroot} COMPILE --sysroot=${sysroot} LINK --sysroot=${sysroot} ${link_options})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      tarvelin_link_after_unpacking(${target} ${sysroot})
+    endif()
   endforeach()
 endfunction()
 
@@ -222,11 +247,18 @@ function(tarvelin_use_debian_musl layer program)
   endif()
   set(pieces ${CMAKE_CURRENT_BINARY_DIR}/${pieces})
   set(stripped)
+  set(unpacked)
+  if(TARVELIN_PINNED_SYSROOTS)
+    set(unpacked ${musl}/.manifest)
+    if(TARVELIN_MACHINE)
+      tarvelin_link_after_unpacking(${program} ${glibc})
+    endif()
+  endif()
   foreach(piece crt1.o crti.o libc.a crtn.o)
     add_custom_command(OUTPUT ${pieces}/${piece}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${pieces}
       COMMAND ${CMAKE_OBJCOPY} --strip-debug ${musl_lib}/${piece} ${pieces}/${piece}
-      DEPENDS ${musl_lib}/${piece} VERBATIM)
+      DEPENDS ${musl_lib}/${piece} ${unpacked} VERBATIM)
     list(APPEND stripped ${pieces}/${piece})
   endforeach()
   add_custom_target(${program}_c_library DEPENDS ${stripped})

@@ -14,18 +14,21 @@ neither read nor changed; the registry is Debian's archive as the machine's APT 
 asked for the suite the pin names. Every download is held to its pinned SHA-256 before it is kept,
 and the sysroot is unpacked from the kept files, which may also be copied into CACHE_DIR/debs by
 hand where the registry cannot be reached. An unpacked sysroot keeps a manifest of its files,
-checked on every run: a second run with the same pins downloads and unpacks nothing, unless a
-file was changed since. Runs for several machines may share CACHE_DIR at once.
+checked on every run (a second run with the same pins downloads and unpacks nothing, unless a
+file was changed since), and a record of the package each file came from, by which the copyright
+files name the pieces of the programs. Runs for several machines may share CACHE_DIR at once.
 """
 
 import fcntl
 import hashlib
+import io
 import os
 import pwd
 import re
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 from pathlib import Path
 
@@ -36,6 +39,9 @@ APT_USER = "_apt"
 # What an unpacked sysroot records of itself: the pins it was unpacked from, and every file.
 PINS = ".pins"
 MANIFEST = ".manifest"
+# Which package each file of a sysroot came from, "PACKAGE VERSION PATH" a line, for the copyright
+# files, which name each piece a program holds by its package.
+OWNERS = ".owners"
 LOCAL_SCHEMES = ("file:", "cdrom:", "copy:")
 PROGRAM_PACKAGES = {"apt-get": "apt", "apt-cache": "apt", "dpkg": "dpkg", "dpkg-deb": "dpkg"}
 # Set by main(): how to fill the cache without the registry.
@@ -318,13 +324,24 @@ def unpack(files, folder):
     make_links_relative(folder)
 
 
+def owners(pins, files):
+    """Every file and link of the packages, below the sysroot, with the package it came from."""
+    lines = []
+    for pin, file in zip(pins, files):
+        data = subprocess.run([needed("dpkg-deb"), "--fsys-tarfile", str(file)], check=True, capture_output=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(data)) as members:
+            lines += [f"{pin.package} {pin.version} {os.path.normpath(member.name)}"
+                      for member in members if not member.isdir()]
+    return "".join(line + "\n" for line in sorted(lines))
+
+
 def manifest(root):
     """Every file and link the sysroot holds, with its size and SHA-256 (a link: its target), one a
     line, sorted; the stamps the fetcher writes itself are not part of it."""
     lines = []
     for path in sorted(root.rglob("*")):
         name = path.relative_to(root).as_posix()
-        if name in (PINS, MANIFEST):
+        if name in (PINS, MANIFEST, OWNERS):
             continue
         if path.is_symlink():
             lines.append(f"link {os.readlink(path)} {name}")
@@ -353,6 +370,9 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     pin_file, cache, name = sys.argv[1], Path(sys.argv[2]).resolve(), sys.argv[3]
+    # apt's words, which the registry's answers are read by, in the C locale whatever the builder's.
+    os.environ["LC_ALL"] = "C"
+    os.environ.pop("LANGUAGE", None)
     pins = read_pins(pin_file, name)
     (cache / "sysroots").mkdir(parents=True, exist_ok=True)
     sysroot = cache / "sysroots" / name
@@ -373,9 +393,26 @@ def main():
             staging.mkdir(parents=True)
             unpack(files, staging)
             (staging / MANIFEST).write_text(manifest(staging), encoding="utf-8")
+            (staging / OWNERS).write_text(owners(pins, files), encoding="utf-8")
             (staging / PINS).write_text(wanted, encoding="utf-8")
-            shutil.rmtree(sysroot, ignore_errors=True)
+            # The damaged sysroot moved aside and the new one put in its place, one rename each,
+            # before the old is removed: another build compiling against it meanwhile, which holds
+            # no lock, misses its files for the instant between the renames, not for the removal.
+            old = cache / "sysroots" / f".{name}.old"
+            shutil.rmtree(old, ignore_errors=True)
+            if sysroot.exists():
+                sysroot.rename(old)
             staging.rename(sysroot)
+            shutil.rmtree(old, ignore_errors=True)
+        elif not (sysroot / OWNERS).exists():
+            # Unpacked before sysroots recorded their packages' files: the record is made from the
+            # kept packages, which its manifest has just shown it was unpacked from.
+            with open(cache / "lock", "w", encoding="utf-8") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                files = fetch(pins, cache)
+            record = sysroot / f"{OWNERS}.new"
+            record.write_text(owners(pins, files), encoding="utf-8")
+            record.rename(sysroot / OWNERS)
     print(sysroot)
 
 

@@ -30,6 +30,10 @@ function(tarvelin_package_copyright program map output)
   if(NOT TARVELIN_PINNED_SYSROOTS)
     set(others --others-listed)
   endif()
+  # The release's sysroots keep the record of which package each of their files came from.
+  if(TARVELIN_PINNED_SYSROOTS)
+    list(APPEND others --cache=${TARVELIN_DEBIAN_CACHE})
+  endif()
   set(write ${Python3_EXECUTABLE} ${writer} ${others} ${source} ${map} ${CMAKE_BINARY_DIR})
   if(copyright_CRLF)
     set(commands COMMAND ${write} ${output}.lf

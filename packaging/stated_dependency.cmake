@@ -10,8 +10,11 @@
 cmake_policy(VERSION 3.25)
 include(${CPACK_TARVELIN_PACKAGING_DIR}/staged_program.cmake)
 staged_root(root)
+# In the C locale, whatever the builder's: the words around the tags and versions read here are
+# translated.
 execute_process(
-  COMMAND "${CPACK_TARVELIN_READELF}" --wide --dynamic --dyn-syms "${root}/bin/tarvelin"
+  COMMAND "${CMAKE_COMMAND}" -E env --unset=LANGUAGE LC_ALL=C
+          "${CPACK_TARVELIN_READELF}" --wide --dynamic --dyn-syms "${root}/bin/tarvelin"
   OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${elf}")
 list(LENGTH needed libraries)

@@ -323,13 +323,19 @@ def run_row(row, source, debian_cache):
             checkout = source_release(checkout, scratch, log, env)
         build = checkout / "build" / (f"folder {ODD}" if row.odd_folders else row.preset)
         configure = [*wrapper, "cmake", "--preset", row.preset, "-B", build, f"-DTARVELIN_DEBIAN_CACHE={cache}"]
+        damaged = []
         if row.damaged_sysroot:
-            must(configure, log, cwd=checkout, env=env)
-            damaged = cache / "sysroots" / "glibc-amd64" / "usr" / "lib" / "x86_64-linux-gnu" / "Scrt1.o"
-            with open(damaged, "r+b") as file:
-                file.truncate(100)
-            shutil.rmtree(build)
+            first = must(configure, log, cwd=checkout, env=env)
+            damaged = damage_sysroots(cache, first)
         status, output = run(configure, log, cwd=checkout, env=env)
+        # The next configure of the same build finds every damaged file, this machine's sysroot's
+        # and another machine's, names it and unpacks its sysroot again.
+        words = " ".join(output.split())
+        unnoticed = [str(file.relative_to(cache)) for file, original in damaged
+                     if file.relative_to(cache / "sysroots").as_posix().split("/", 1)[1] not in words
+                     or file.read_bytes() != original]
+        if unnoticed:
+            raise RowFailed(f"the next configure did not name and unpack again {', '.join(unnoticed)}")
         if row.fails_with:
             # CMake wraps its messages' lines: the texts are looked for with the blanks run together.
             words = " ".join(output.split())
@@ -354,6 +360,26 @@ def run_row(row, source, debian_cache):
         return f"{failure}; the row's log:\n{log.read_text(encoding='utf-8', errors='replace')}"
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+
+
+def damage_sysroots(cache, configured):
+    """Damages a file of this machine's glibc sysroot (truncated) and, where the build makes the
+    arm64 programs, one of that machine's (four bytes written over its code, which would still
+    link); each file with its bytes as unpacked."""
+    files = [(cache / "sysroots" / "glibc-amd64" / "usr" / "lib" / "x86_64-linux-gnu" / "Scrt1.o", None)]
+    if "The programs for linux-aarch64 are not built" not in configured:
+        files.append((cache / "sysroots" / "glibc-arm64" / "usr" / "aarch64-linux-gnu" / "lib" / "Scrt1.o", b"\x1f\x20\x03\xd5"))
+    damaged = []
+    for file, written in files:
+        original = file.read_bytes()
+        with open(file, "r+b") as out:
+            if written:
+                out.seek(0x40)
+                out.write(written)
+            else:
+                out.truncate(100)
+        damaged.append((file, original))
+    return damaged
 
 
 def source_release(checkout, scratch, log, env):

@@ -234,19 +234,24 @@ tags=$(lintian -EvIL +pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: '
 # (GNU ld's map lists the archive members and loaded objects apart; lld's names the file of every
 # input section, "path(member):(section)" or "path:(section)", in its fifth column. Paths are
 # relative to the folder the link ran in, the top of the program's build folder.)
+# The paths are read whole, as folders may hold blanks; the links write their maps in the C
+# locale, and the members' heading is GNU ld's English one.
 held_pieces() {
   local link_folder=$2 file
   awk '
     /^Archive member included/ { members = 1; next }
     /^Discarded input sections|^Memory Configuration/ { members = 0 }
-    members && /^[^ \t]+\(.*\)$/ { sub(/\(.*/, ""); print }
-    /^LOAD / && $2 ~ /\.o$/ { print $2 }
+    members && /^[^ \t].*\.a\([^()]*\)$/ { sub(/\([^()]*\)$/, ""); print }
+    /^LOAD .*\.o$/ { print substr($0, 6) }
     /^ *VMA +LMA +Size +Align +Out +In +Symbol/ { lld = 1; next }
-    lld && $5 ~ /\.(o|a)(\([^()]*\))?:\(/ { sub(/(\([^()]*\))?:\(.*/, "", $5); print $5 }' "$1" |
-    while read -r file; do
+    lld && match($0, /^ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9]+ +/) {
+      input = substr($0, RLENGTH + 1)
+      if (input ~ /\.(o|a)(\([^()]*\))?:\([^()]*\)$/) { sub(/(\([^()]*\))?:\([^()]*\)$/, "", input); print input }
+    }' "$1" |
+    while IFS= read -r file; do
       case $file in /*) ;; *) file=$link_folder/$file ;; esac
       realpath -m -s "$file"
-    done | grep -v '/CMakeFiles/' | grep -vE '(\.(ltrans[0-9]*\.ltrans|debug\.temp)|/lto-llvm-[0-9a-f]+)\.o$' |
+    done | grep -v '/CMakeFiles/' | grep -vE '(\.(ltrans[0-9]*\.ltrans|debug\.temp)|/lto-llvm-[0-9a-f]+|\.lto(\.[0-9]+)?)\.o$|/lto\.tmp$' |
     sed -E 's|^.*/sysroots/[^/]+/||; s|^/||' | sort -u
 }
 # Usage: check_copyright COPYRIGHT MAP LINK_FOLDER PACKAGE

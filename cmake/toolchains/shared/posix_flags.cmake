@@ -30,6 +30,12 @@ function(tarvelin_posix_core_flags core)
   endif()
 endfunction()
 
+# tarvelin_map_in_c_locale(<program>): the program's link runs in the C locale, as the copyright
+# file's writer reads the map's words (GNU ld writes its headings in the builder's language).
+function(tarvelin_map_in_c_locale program)
+  set_property(TARGET ${program} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C)
+endfunction()
+
 # tarvelin_posix_program_flags(<program> <layer> <map>): tarvelin and its platform layer, which it
 # links with the C library alone at run time: a whole run takes about a millisecond, and loading
 # the C++ runtime library would take longer, so whatever of the C++ runtime is used is linked
@@ -37,6 +43,7 @@ endfunction()
 # into the program, for its copyright file.
 function(tarvelin_posix_program_flags program layer map)
   target_link_options(${program} PRIVATE "LINKER:-Map=${map}")
+  tarvelin_map_in_c_locale(${program})
   target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_compile_options(${program} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
@@ -66,5 +73,6 @@ endfunction()
 function(tarvelin_posix_static_flags program layer map)
   target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now ${TARVELIN_PREFIX_MAPS} "LINKER:-Map=${map}")
+  tarvelin_map_in_c_locale(${program})
   tarvelin_use_debian_musl(${layer} ${program})
 endfunction()

@@ -25,4 +25,7 @@ endfunction()
 # the same sources make the same file; its link map beside it, for its copyright file.
 function(tarvelin_windows_shipped_flags program)
   target_link_options(${program} PRIVATE -s LINKER:--no-insert-timestamp LINKER:-Map=$<TARGET_FILE:${program}>.map)
+  # In the C locale, as the copyright file's writer reads the map's words (GNU ld writes its
+  # headings in the builder's language).
+  set_property(TARGET ${program} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C)
 endfunction()

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The TARVELIN developers
+#
+# SPDX-License-Identifier: MIT
+
+"""The shared Debian cache under concurrent first builds: ten runs of the fetcher at once, each
+for two sysroots, on a fresh cache that holds the pinned packages (copied from this build's
+cache, so that nothing is downloaded); each must print the sysroot's folder and succeed, and
+each sysroot must end whole, as its manifest and its record of its packages' files say. Then a
+damaged file, found by the ten again at once, is unpacked again once, named, and the sysroot
+ends whole.
+
+Usage: debian_cache_test.py SOURCE_DIR DEBIAN_CACHE"""
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+SOURCE, BUILD_CACHE = Path(sys.argv[1]), Path(sys.argv[2])
+FETCHER = SOURCE / "cmake" / "fetch_debian_packages.py"
+PINS = SOURCE / "cmake" / "debian_packages.txt"
+SYSROOTS = ("musl-amd64", "musl-arm64")
+RUNS = 10
+sys.path.insert(0, str(FETCHER.parent))
+import fetch_debian_packages  # noqa: E402
+from support import missing_tool, skip  # noqa: E402
+DAMAGED = "usr/lib/x86_64-linux-musl/crt1.o"
+
+
+def pins_of(sysroots):
+    return [line for line in PINS.read_text(encoding="utf-8").splitlines()
+            if line.split()[:1] and line.split()[0] in sysroots]
+
+
+def fetch_all(pins, cache):
+    """Every sysroot fetched by every run, all at once; what each run printed and said."""
+    def fetch(job):
+        results = []
+        for sysroot in SYSROOTS:
+            results.append(subprocess.run([sys.executable, FETCHER, pins, cache, sysroot],
+                                          capture_output=True, text=True))
+        return results
+    with ThreadPoolExecutor(max_workers=RUNS) as pool:
+        return [result for results in pool.map(fetch, range(RUNS)) for result in results]
+
+
+def whole(pins, cache, sysroot):
+    """What is wrong with the sysroot, as the fetcher's own check says; empty if nothing."""
+    wanted = "".join(pin.line() + "\n" for pin in fetch_debian_packages.read_pins(pins, sysroot))
+    root = cache / "sysroots" / sysroot
+    reason = fetch_debian_packages.damage(root, wanted) or ""
+    if not (root / fetch_debian_packages.OWNERS).exists():
+        reason += " it keeps no record of its packages' files"
+    return reason
+
+
+def main():
+    lines = pins_of(SYSROOTS)
+    debs = [BUILD_CACHE / "debs" / f"{line.split()[3]}_{line.split()[4].replace(':', '%3a')}_{line.split()[2]}.deb"
+            for line in lines]
+    missing = [str(deb) for deb in debs if not deb.exists()]
+    if missing:
+        print(f"the build's cache lacks {', '.join(missing)}, which its configure fetches")
+        return 1
+    missing = missing_tool("dpkg-deb")
+    if missing:
+        return skip(missing)
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        cache = Path(scratch) / "cache"
+        (cache / "debs").mkdir(parents=True)
+        for deb in debs:
+            shutil.copy(deb, cache / "debs")
+        pins = Path(scratch) / "debian_packages.txt"
+        pins.write_text("".join(line + "\n" for line in lines), encoding="utf-8")
+
+        for result in fetch_all(pins, cache):
+            if result.returncode != 0 or not result.stdout.strip().startswith(str(cache / "sysroots")):
+                failures.append(f"a concurrent first fetch failed (status {result.returncode}): {result.stderr[-2000:]}")
+        for sysroot in SYSROOTS:
+            reason = whole(pins, cache, sysroot)
+            if reason:
+                failures.append(f"after ten concurrent first fetches, {sysroot} is not whole: {reason}")
+
+        damaged = cache / "sysroots" / SYSROOTS[0] / DAMAGED
+        original = damaged.read_bytes()
+        damaged.write_bytes(original[:100])
+        results = fetch_all(pins, cache)
+        told = [result for result in results if DAMAGED in result.stderr]
+        if any(result.returncode != 0 for result in results) or len(told) != 1:
+            failures.append(f"a damaged file must be named and unpacked again by one of the ten concurrent runs, and "
+                            f"every run succeed; {len(told)} named it: "
+                            + " | ".join(result.stderr[-500:] for result in results if result.stderr))
+        if damaged.read_bytes() != original or whole(pins, cache, SYSROOTS[0]):
+            failures.append(f"the damaged {DAMAGED} was not unpacked again whole")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
