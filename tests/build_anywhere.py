@@ -46,6 +46,9 @@ SOURCES_LIST = Path("/etc/apt/sources.list")
 # package and the installation take.
 PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "manual_text", "dos_build", "wasm32_build")
 UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
+# The list of its files that a source release holds (packaging/source_release.cmake): its time on
+# the first line, then a file a line.
+SOURCE_RELEASE = "source_release.txt"
 # The static program's musl pin, which the host's configure fetches first of all.
 MUSL_PIN = "musl-amd64      bookworm  amd64         musl-dev                         1.2.3-1            7c34"
 
@@ -115,7 +118,15 @@ def must(command, log, **options):
 
 
 def copy_checkout(source, folder, log):
-    """A fresh clone's equal: the tracked files as they are in the checkout, committed anew."""
+    """A fresh clone's equal: the tracked files as they are in the checkout, committed anew; from a
+    source release (the source tarball, which has no git), a fresh unpacking's: the files it lists
+    and the list."""
+    if (source / SOURCE_RELEASE).exists():
+        listed = (source / SOURCE_RELEASE).read_text(encoding="utf-8").splitlines()[1:]
+        for name in [SOURCE_RELEASE, *filter(None, listed)]:
+            (folder / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(source / name, folder / name, follow_symlinks=False)
+        return
     files = must(["git", "-C", source, "ls-files", "-z", "--cached"], log).split("\0")
     for name in filter(None, files):
         if (source / name).is_file():
