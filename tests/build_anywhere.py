@@ -49,6 +49,8 @@ UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
 # The list of its files that a source release holds (packaging/source_release.cmake): its time on
 # the first line, then a file a line.
 SOURCE_RELEASE = "source_release.txt"
+# The tests that read the sources rather than what the build made.
+SOURCE_TREE_TESTS = "^(reuse_lint|record_names|readme)$"
 # The static program's musl pin, which the host's configure fetches first of all.
 MUSL_PIN = "musl-amd64      bookworm  amd64         musl-dev                         1.2.3-1            7c34"
 
@@ -312,6 +314,10 @@ def run_row(row, source, debian_cache):
             made = sorted(path.name for path in build.glob("*.ZIP")) + sorted(path.name for path in build.glob("*.tar.gz"))
             if "TARVELIN.ZIP" not in made and "dos_build" in targets:
                 raise RowFailed(f"cpack made no TARVELIN.ZIP from the source release (it made {made})")
+            # The tests that read the sources as a tree, not the build's products, each passing on
+            # the source release's own files, or skipped with its reason.
+            must(["ctest", "--test-dir", build, "-R", SOURCE_TREE_TESTS, "--no-tests=error", "--output-on-failure"],
+                 log, env=env)
         return None
     except RowFailed as failure:
         return f"{failure}; the row's log:\n{log.read_text(encoding='utf-8', errors='replace')}"
