@@ -13,8 +13,8 @@ distribution's folder, a folder of any other name) is not taken for sources: in 
 source_release.txt lists and that list itself; in a checkout, the files git tracks and those it
 does not ignore. The copy is linted once as it is, and once with a file that names nothing, which
 the tool must find: a lint that finds nothing proves nothing. The lint must have read every file
-copied but the licence texts, and a source release must hold every file it lists. Skips, saying
-why, when reuse is not installed, or git in a checkout.
+copied but the licence texts and the empty ones, and a source release must hold every file it
+lists. Skips, saying why, when reuse is not installed, or git in a checkout.
 
 Usage: reuse_lint.py SOURCE_DIR BUILD_DIR
 """

@@ -33,9 +33,9 @@ it as a plain user, nobody, in a copy of its own and without fakeroot; and every
 has another language (Estonian, made with localedef, with French as the translations' fallback,
 which the compilers and linkers speak), another time zone, umask 0002, another HOME and one more
 PATH entry. One scratch build carries all of them, as each costs a whole build of every machine;
-a file that differs is named with the first member whose bytes or whose owner differ, which tells
-the owner (the user) from the contents (the build's environment). Skips, saying why, without
-the locales package's sources.
+a file that differs is named with the first member whose bytes, owner, mode or time differ, which
+tells what the user changed (the owner) from what the build's environment changed (the bytes).
+Skips, saying why, without the locales package's sources.
 """
 import argparse
 import io
@@ -87,9 +87,10 @@ class Builder:
         self.environment, self.user, self.umask, self.described = environment or {}, user, umask, described
 
     def run(self, command):
-        return run(command, self.environment, **({"user": self.user.pw_uid, "group": self.user.pw_gid,
-                                                    "extra_groups": []} if self.user else {}),
-                   **({"umask": self.umask} if self.umask is not None else {}))
+        process = {} if self.umask is None else {"umask": self.umask}
+        if self.user:
+            process.update(user=self.user.pw_uid, group=self.user.pw_gid, extra_groups=[])
+        return run(command, self.environment, **process)
 
     def owns(self, folder):
         """Gives the folder and everything in it to the builder."""
@@ -107,6 +108,7 @@ def other_builder(scratch):
     run(["localedef", "--no-archive", "-i", OTHER_LOCALE, "-f", OTHER_CHARMAP, str(locales / name)])
     environment = {"LOCPATH": str(locales), "LC_ALL": name, "LANGUAGE": OTHER_LANGUAGE, "TZ": OTHER_TIME_ZONE,
                    "HOME": str(home), "PATH": f"{os.environ['PATH']}:{extra_path}"}
+    # Only root can hand the build to another user; anyone else makes it as themselves.
     user = None
     if os.geteuid() == 0:
         try:
@@ -115,7 +117,7 @@ def other_builder(scratch):
             pass
     described = [f"LC_ALL={name}", f"LANGUAGE={OTHER_LANGUAGE}", f"TZ={OTHER_TIME_ZONE}", f"umask {OTHER_UMASK:04o}",
                  "another HOME", "one more PATH entry",
-                 f"as {PLAIN_USER}, without fakeroot" if user else "as this test's user (not root: no other is taken)"]
+                 f"as {PLAIN_USER}, without fakeroot" if user else "as the test's own user"]
     builder = Builder(environment, user, OTHER_UMASK, described)
     for folder in (home, extra_path, locales):
         builder.owns(folder)
