@@ -4,13 +4,13 @@
 
 # Included by the steps that write a package's files and archives: what every archive records of
 # a file besides its bytes made the same on every machine and every run, and the sorted list of
-# a folder's files that cmake -E tar reads with --files-from.
+# a folder's files that write_archive.py reads.
 cmake_policy(VERSION 3.25)
 
 # Sets what the archives record of each file under the folder: folders and programs 0755,
 # everything else 0644, whatever the umask was, and every time SOURCE_DATE_EPOCH. The owner is
-# not a file's to give here; the archive writers take it from the user who runs cpack, so
-# packages for others are made as root (or under fakeroot).
+# not a file's to give here: the archives give every member root's (write_archive.py, dpkg-deb
+# --root-owner-group, the RPM's %defattr), whichever user runs cpack.
 function(normalise_tree tree)
   foreach(step
       "-type;d;-exec;chmod;0755;{};+"
@@ -21,7 +21,7 @@ function(normalise_tree tree)
   endforeach()
 endfunction()
 
-# Writes the files under the folder (files only: cmake -E tar adds a folder with all it holds,
+# Writes the files under the folder (files only: an archive writer adds a folder with all it holds,
 # in the file system's order again), one a line, to list_file, sorted as dpkg-deb sorts, folder
 # by folder ("doc/x" before "doc-base"): the separator is made to sort below every character a
 # name can hold.

@@ -49,7 +49,7 @@ function(sorted_zip folder archive)
   write_sorted_member_list("${folder}" "${folder}.list")
   file(REMOVE "${archive}")
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E tar cf "${archive}" --format=zip "--files-from=${folder}.list"
+    COMMAND "${CPACK_TARVELIN_PYTHON}" "${CPACK_TARVELIN_PACKAGING_DIR}/write_archive.py" zip "${archive}" "${folder}.list"
     WORKING_DIRECTORY "${folder}" COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE "${folder}.list")
 endfunction()

@@ -4,7 +4,7 @@
 
 # The release: `cmake --build <build> --target release` gathers every file offered for download
 # into release/ in the build folder, with SHA256SUMS over them all (release.py), from this build
-# and every other Linux machine's. As for the packages, run it as root or under fakeroot.
+# and every other Linux machine's, the same bytes whichever user runs it.
 #
 # The files are the ones tarvelin_release_files() names, and the folder holds those alone. The
 # target builds first everything the packages take in: every machine's build, the text files the

@@ -4,9 +4,10 @@
 
 # Runs inside CPack after it made a package. CMake's archive generators add the staged files in
 # the order the file system lists them, which differs from one file system to the next, and
-# they have no setting for it; the Debian generator sorts the files, but puts md5sums before
-# control. So each package is written again here, with the same members and metadata, in sorted
-# order: the Debian package by dpkg-deb, the archives by cmake -E tar.
+# they have no setting for it, nor for the members' owner, which they take from the user who runs
+# cpack; the Debian generator sorts the files, but puts md5sums before control. So each package is
+# written again here, with the same members and metadata, in sorted order and owned by root: the
+# Debian package by dpkg-deb, the archives by write_archive.py.
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/archive_steps.cmake)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
@@ -31,14 +32,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     set(format zip)
     set(unpacked "${package}")
   else()
-    set(format paxr)
+    set(format tar)
     string(REGEX REPLACE "\\.gz$" "" unpacked "${package}")
   endif()
   file(REMOVE "${package}")
-  # With SOURCE_DATE_EPOCH set, as package_settings.cmake sees to, cmake -E tar gives every member
-  # that time as its modification, access and change time.
+  # Every member is stamped with SOURCE_DATE_EPOCH, as package_settings.cmake sets it.
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E tar cf "${unpacked}" --format=${format} "--files-from=${tree}.list"
+    COMMAND "${CPACK_TARVELIN_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/write_archive.py" ${format} "${unpacked}" "${tree}.list"
     WORKING_DIRECTORY "${tree}" COMMAND_ERROR_IS_FATAL ANY)
   if(CPACK_GENERATOR STREQUAL "TGZ")
     # gzip -n: no name and no time stamp in the header.

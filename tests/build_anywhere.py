@@ -55,6 +55,11 @@ LIBCXX = "/usr/include/c++/v1/__config_site"
 MUSL = "/usr/lib/x86_64-linux-musl/libc.a"
 # What every row runs: git makes its copy of the checkout, CMake and Ninja build it.
 ROW_TOOLS = ("git", "cmake", "ninja")
+# The list of its files that a source release holds (packaging/source_release.cmake): its time on
+# the first line, then a file a line.
+SOURCE_RELEASE = "source_release.txt"
+# The tests that read the sources rather than what the build made.
+SOURCE_TREE_TESTS = "^(reuse_lint|record_names|readme)$"
 # The static program's musl pin, which the host's configure fetches first of all.
 MUSL_PIN = "musl-amd64      bookworm  amd64         musl-dev                         1.2.3-1            7c34"
 
@@ -125,7 +130,15 @@ def must(command, log, **options):
 
 
 def copy_checkout(source, folder, log):
-    """A fresh clone's equal: the tracked files as they are in the checkout, committed anew."""
+    """A fresh clone's equal: the tracked files as they are in the checkout, committed anew; from a
+    source release (the source tarball, which has no git), a fresh unpacking's: the files it lists
+    and the list."""
+    if (source / SOURCE_RELEASE).exists():
+        listed = (source / SOURCE_RELEASE).read_text(encoding="utf-8").splitlines()[1:]
+        for name in [SOURCE_RELEASE, *filter(None, listed)]:
+            (folder / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(source / name, folder / name, follow_symlinks=False)
+        return
     files = must(["git", "-C", source, "ls-files", "-z", "--cached"], log).split("\0")
     for name in filter(None, files):
         if (source / name).is_file():
@@ -355,6 +368,10 @@ def run_row(row, source, debian_cache):
             made = sorted(path.name for path in build.glob("*.ZIP")) + sorted(path.name for path in build.glob("*.tar.gz"))
             if "TARVELIN.ZIP" not in made and "dos_build" in targets:
                 raise RowFailed(f"cpack made no TARVELIN.ZIP from the source release (it made {made})")
+            # The tests that read the sources as a tree, not the build's products, each passing on
+            # the source release's own files, or skipped with its reason.
+            must(["ctest", "--test-dir", build, "-R", SOURCE_TREE_TESTS, "--no-tests=error", "--output-on-failure"],
+                 log, env=env)
         return None
     except RowFailed as failure:
         return f"{failure}; the row's log:\n{log.read_text(encoding='utf-8', errors='replace')}"

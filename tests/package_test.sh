@@ -113,14 +113,7 @@ if [ -n "$names_boards" ]; then
   esac
 fi
 
-# The packages, twice. Archive writers record the owner of the staged files, so the packages are
-# made as root, or under fakeroot for everyone else.
-packager=()
-if [ "$(id -u)" -ne 0 ]; then
-  command -v fakeroot >/dev/null ||
-    { echo "the packages are made as root or under fakeroot, which is not installed (Debian package fakeroot)"; exit 77; }
-  packager=(fakeroot)
-fi
+# The packages, twice, by whichever user runs the test: every member is root's all the same.
 # The sources' files and their commit's time: git's in a clone (but what the source release leaves
 # out), the list's in a source release (packaging/source_release.cmake).
 source_release=$root/source_release.txt
@@ -140,7 +133,7 @@ configs=("$build"/CPack*Config.cmake)
 make_packages() {
   mkdir "$1"
   for config in "${configs[@]}"; do
-    (cd "$1" && "${packager[@]}" cpack --config "$config" -B "$1" >"$1/cpack.log" 2>&1) ||
+    (cd "$1" && cpack --config "$config" -B "$1" >"$1/cpack.log" 2>&1) ||
       fail "cpack --config $config failed:"$'\n'"$(cat "$1/cpack.log")"
   done
   (cd "$1" && shopt -s nullglob && sha256sum -- *.deb *.rpm *.zip *.ZIP *.tar.gz) >"$1.sums"

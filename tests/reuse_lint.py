@@ -8,15 +8,18 @@
 header of its own or in .reuse/dep5, with each licence's text in LICENSES/ (reuse lint).
 
 The tool reads a copy of the sources, so that a build folder inside them (build/ci, a
-distribution's folder, a folder of any other name) is not taken for sources: the files git
-tracks and those it does not ignore, in a checkout; in a tree without git (the source tarball),
-every file the tree's own .gitignore files leave. The copy is linted once as it is, and once with
-a file that names nothing, which the tool must find: a lint that finds nothing proves nothing.
-Skips, saying why, when reuse or git is not installed.
+distribution's folder, a folder of any other name) is not taken for sources: in a source release
+(the source tarball, unpacked anywhere, inside another git tree too), the files its
+source_release.txt lists and that list itself; in a checkout, the files git tracks and those it
+does not ignore. The copy is linted once as it is, and once with a file that names nothing, which
+the tool must find: a lint that finds nothing proves nothing. The lint must have read every file
+copied but the licence texts and the empty ones, and a source release must hold every file it
+lists. Skips, saying why, when reuse is not installed, or git in a checkout.
 
 Usage: reuse_lint.py SOURCE_DIR BUILD_DIR
 """
 
+import re
 import shutil
 import subprocess
 import sys
@@ -27,7 +30,15 @@ sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in
 import support  # noqa: E402
 
 UNMARKED = "unmarked.txt"
-LISTING = ["ls-files", "-z", "--others", "--exclude-standard"]
+LISTING = ["ls-files", "-z", "--others", "--exclude-standard", "--cached"]
+# The list a source release holds of its files (packaging/source_release.cmake): its time on the
+# first line, then a file a line.
+SOURCE_RELEASE = "source_release.txt"
+# What reuse counts of the files it read: all but the licence texts (in LICENSES/ and any file
+# named LICENSE or COPYING), its own folder and the empty files, which hold nothing to name.
+READ = re.compile(r"^\* Files with copyright information: (\d+) / (\d+)$", re.MULTILINE)
+NOT_READ_FOLDERS = ("LICENSES", ".reuse")
+LICENCE_TEXT = re.compile(r"^(LICENSE|COPYING)(\..*)?$")
 
 
 def listed(command):
@@ -36,26 +47,43 @@ def listed(command):
 
 
 def source_files(source):
-    """The files of the source tree as git sees them: tracked or not ignored. A tree that is no
-    checkout is read through an empty repository of its own, which applies its .gitignore files."""
-    in_checkout = subprocess.run(["git", "-C", str(source), "rev-parse", "--git-dir"],
-                                 capture_output=True).returncode == 0
-    if in_checkout:
-        return listed(["git", "-C", str(source), *LISTING, "--cached"])
-    with tempfile.TemporaryDirectory() as repository:
-        subprocess.run(["git", "init", "--quiet", "--bare", repository], check=True)
-        return listed(["git", f"--git-dir={repository}", f"--work-tree={source}", *LISTING])
+    """The files of the sources: a source release's list, read first as the build reads it, or the
+    files of the checkout that git tracks or does not ignore."""
+    release = source / SOURCE_RELEASE
+    if release.exists():
+        return [SOURCE_RELEASE] + [name for name in release.read_text(encoding="utf-8").splitlines()[1:] if name]
+    return listed(["git", "-C", str(source), *LISTING])
 
 
 def copy_sources(source, build, copy):
     """Copies the source files but those under the build folder; a tracked file deleted from the
-    checkout is left out, as the checkout no longer holds it."""
+    checkout is left out, as the checkout no longer holds it. Returns the faults: a file that a
+    source release lists and does not hold."""
+    in_release = (source / SOURCE_RELEASE).exists()
+    faults = []
     for name in source_files(source):
         path = source / name
-        if path.is_relative_to(build) or not (path.exists() or path.is_symlink()):
+        if path.is_relative_to(build):
+            continue
+        if not (path.exists() or path.is_symlink()):
+            if in_release:
+                faults.append(f"{SOURCE_RELEASE} lists {name}, which the source release does not hold")
             continue
         (copy / name).parent.mkdir(parents=True, exist_ok=True)
         shutil.copy2(path, copy / name, follow_symlinks=False)
+    return faults
+
+
+def unread(copy, report):
+    """The faults of a lint that did not read every file of the copy but the licence texts."""
+    copied = sum(1 for path in copy.rglob("*") if path.is_file() and path.stat().st_size
+                 and path.relative_to(copy).parts[0] not in NOT_READ_FOLDERS and not LICENCE_TEXT.match(path.name))
+    counted = READ.search(report)
+    if not counted:
+        return [f"reuse lint does not say how many files it read:\n{report}"]
+    if copied == 0 or int(counted.group(2)) != copied:
+        return [f"reuse lint read {counted.group(2)} files of the {copied} copied"]
+    return []
 
 
 def lint(copy):
@@ -68,7 +96,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     source, build = (Path(argument).resolve() for argument in sys.argv[1:])
-    missing = support.missing_tool("reuse", "git")
+    missing = support.missing_tool("reuse", *(() if (source / SOURCE_RELEASE).exists() else ("git",)))
     if missing:
         return support.skip(f"{missing}: the sources' licences are not linted")
     if build == source:
@@ -76,10 +104,12 @@ def main():
                             "sources: the sources' licences are not linted")
     with tempfile.TemporaryDirectory() as scratch:
         copy = Path(scratch)
-        copy_sources(source, build, copy)
+        held = copy_sources(source, build, copy)
         status, report = lint(copy)
         print(report)
-        results = [("every file names its copyright and licence", [] if status == 0 else
+        results = [("the source release holds every file it lists", held),
+                   ("every file of the sources is read", unread(copy, report)),
+                   ("every file names its copyright and licence", [] if status == 0 else
                     [f"reuse lint exits with {status}: the files it names above lack their copyright or licence"])]
         (copy / UNMARKED).write_text("A file that names no copyright and no licence.\n")
         status, report = lint(copy)
