@@ -69,7 +69,8 @@ README = "README.md"
 # The README's commands, as its indented lines give them.
 INSTALL_COMMAND = "apt install"
 BUILD_COMMANDS = ("cmake --preset default", "cmake --workflow --preset default")
-INSTALL_LINE = re.compile(r"^  apt-get install --no-install-recommends (.+)$", re.MULTILINE)
+# CMake indents a message's preformatted lines as it likes.
+INSTALL_LINE = re.compile(r"^\s+apt-get install --no-install-recommends (.+)$", re.MULTILINE)
 SKIPPED_LINE = re.compile(r"Test\s+#\d+: (\S+) \.*\s*\*+Skipped")
 DEFAULT_RUN_LINE = "ROUTE 10.0.0.1/32 THROUGH=LAN"
 # What lets a command in a root keep as many processors busy as its test declares.
