@@ -59,7 +59,7 @@ FORTIFY_2, FORTIFY_3 = "-D_FORTIFY_SOURCE=2", "-D_FORTIFY_SOURCE=3"
 # The flags a nested build would take from the environment at its first configure, as CMake's
 # cache holds them.
 NESTED_FLAGS = {"CMAKE_C_FLAGS": "CFLAGS", "CMAKE_CXX_FLAGS": "CXXFLAGS", "CMAKE_EXE_LINKER_FLAGS": "LDFLAGS"}
-# The one reason the build leaves a machine with a toolchain file out on any machine.
+# The one reason for which the build leaves out a machine that has a toolchain file, everywhere.
 OWN_ARCHITECTURE = "it is this machine's own architecture"
 # A stripped image: the program of one toolchain's need deleted, its package still installed.
 STRIPPED_MACHINE = "windows-x86_64"
