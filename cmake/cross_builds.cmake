@@ -104,10 +104,11 @@ function(tarvelin_cross_build machine)
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${folder}
     PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/cross/${machine}
-    CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${folder} -G ${CMAKE_GENERATOR}
+    CONFIGURE_COMMAND ${TARVELIN_WITHOUT_FLAGS_FROM_ENVIRONMENT}
+      ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${folder} -G ${CMAKE_GENERATOR}
       -DTARVELIN_MACHINE=${machine}
       --fresh -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DTARVELIN_OUTPUT_DIR=${output_directory} ${passed}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${folder}
+    BUILD_COMMAND ${TARVELIN_WITHOUT_FLAGS_FROM_ENVIRONMENT} ${CMAKE_COMMAND} --build ${folder}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
   ExternalProject_Add_StepDependencies(${machine}_build configure ${toolchain} ${shared_toolchain})
@@ -117,6 +118,15 @@ function(tarvelin_cross_build machine)
     set_property(GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact} "${machine_${fact}}")
   endforeach()
 endfunction()
+
+# A distribution's flags are for this machine's compiler and linker, and its build helpers export
+# them to every command of the build (debhelper does at build time): a nested build's compiler
+# and linker would take them too at its configure, and at a configure again that its own build
+# starts, where a GNU ld, mingw-w64's ld or wasm-ld refuses them or a soft-float machine's objects
+# no longer link. So each nested build's commands run without them; its toolchain alone chooses
+# its flags.
+set(TARVELIN_WITHOUT_FLAGS_FROM_ENVIRONMENT ${CMAKE_COMMAND} -E env
+  --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS)
 
 # What every nested build shares with this one: the project's switches and its Python, and for a
 # Linux machine, whose programs are built as this build's are, the build type (the others are

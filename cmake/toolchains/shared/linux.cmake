@@ -30,10 +30,19 @@ include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 tarvelin_needs(clang PROGRAM clang++)
 tarvelin_needs(libc6-dev-${TARVELIN_DEBIAN_ARCHITECTURE}-cross FILE /usr/${TARVELIN_TRIPLE}/include/stdio.h)
 # The C++ headers of whichever GCC this machine's cross packages are of (12 on Debian 12, 14 on
-# Debian 13): dpkg is asked about the package of the headers that are there, or of Debian 12's.
+# Debian 13): dpkg is asked about the package of the headers that are there, or, where there are
+# none yet, of the GCC this machine's own g++ is, which its release's cross packages are of too
+# (Debian 12's without a g++).
 file(GLOB cross_headers RELATIVE /usr/${TARVELIN_TRIPLE}/include/c++ /usr/${TARVELIN_TRIPLE}/include/c++/*)
 list(SORT cross_headers COMPARE NATURAL ORDER DESCENDING)
-list(APPEND cross_headers 12)
+if(NOT cross_headers)
+  execute_process(COMMAND g++ -dumpversion OUTPUT_VARIABLE cross_headers OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET RESULT_VARIABLE failed)
+  if(failed OR NOT cross_headers MATCHES "^[0-9]+")
+    set(cross_headers 12)
+  endif()
+  string(REGEX MATCH "^[0-9]+" cross_headers ${cross_headers})
+endif()
 list(GET cross_headers 0 cross_headers)
 tarvelin_needs(libstdc++-${cross_headers}-dev-${TARVELIN_DEBIAN_ARCHITECTURE}-cross FILE "/usr/${TARVELIN_TRIPLE}/include/c++/*/iostream")
 tarvelin_needs(binutils-${TARVELIN_TRIPLE} PROGRAM ${TARVELIN_TRIPLE}-ld)

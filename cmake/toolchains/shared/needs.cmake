@@ -9,11 +9,12 @@
 # host build can leave the machine out with its whole reason, and .ci/run can install every
 # package any machine lacks.
 #
-# Where dpkg keeps the machine's packages, its word decides: a misspelt or removed package is
-# missing even when a file of the same name lies about. Without dpkg (the default build needs
-# none), or with a dpkg that keeps none of them (installed on a distribution of another package
-# manager, where dpkg itself is not among its packages), the program or file is the only evidence
-# there is.
+# A need is met only where the program or file is there and, where dpkg keeps the machine's
+# packages, dpkg says its package is installed: a misspelt or removed package is missing even
+# when a file of the same name lies about, and an installed one whose files a stripped image
+# has deleted is missing too. Without dpkg (the default build needs none), or with a dpkg that
+# keeps none of them (installed on a distribution of another package manager, where dpkg itself
+# is not among its packages), the program or file is the only evidence there is.
 
 # tarvelin_dpkg_installed(<package> <variable>): whether dpkg says the package is installed. An
 # architecture-qualified name (wine32:i386) is asked for as it is; the abbreviated status of an
@@ -47,21 +48,20 @@ endfunction()
 # tarvelin_needs(<package> PROGRAM <name> | FILE <glob>)
 function(tarvelin_needs package kind evidence)
   tarvelin_dpkg_keeps_packages(dpkg_keeps)
+  set(installed ON)
   if(dpkg_keeps)
     tarvelin_dpkg_installed(${package} installed)
-    if(installed)
-      return()
-    endif()
+  endif()
+  if(kind STREQUAL "PROGRAM")
+    find_program(found ${evidence} NO_CACHE)
+  else()
+    file(GLOB found ${evidence})
+  endif()
+  if(installed AND found)
+    return()
+  elseif(NOT installed)
     set(reason "${package} (dpkg: not installed)")
   else()
-    if(kind STREQUAL "PROGRAM")
-      find_program(found ${evidence} NO_CACHE)
-    else()
-      file(GLOB found ${evidence})
-    endif()
-    if(found)
-      return()
-    endif()
     set(reason "${package} (no ${evidence})")
   endif()
   if(NOT TARVELIN_PROBING)
