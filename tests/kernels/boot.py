@@ -43,6 +43,7 @@ from run_cases import environment_of  # noqa: E402
 
 RELEASES = {"11": "bullseye", "12": "bookworm", "13": "trixie"}
 MEMORY = "512"
+GUIDE_SECTION = "## Where the Linux programs have run"
 SHOWN_LINES = 40  # of the console, when a boot fails
 BOOTED, CASE, REPORT, END, DONE = "TARVELIN-BOOTED", "TARVELIN-CASE", "TARVELIN-REPORT", "TARVELIN-END", "TARVELIN-DONE"
 # The root's folders that Debian 13 keeps in /usr alone, as links; the older releases' packages
@@ -53,7 +54,7 @@ MERGED = ("bin", "sbin", "lib", "lib32", "lib64", "libx32")
 LONGEST_LINE = 200000
 INIT = f"""#!/bin/sh
 export PATH=/usr/bin:/usr/sbin
-echo {BOOTED}
+echo "{BOOTED} $(uname -s -r -m)"
 for case in /cases/*; do
   rm -f /tmp/runs
   xargs -0 -s {LONGEST_LINE} sh -c 'echo >>/tmp/runs; "$@" </dev/null >/tmp/out 2>/tmp/report; echo $? >/tmp/status' sh <"$case"
@@ -240,7 +241,8 @@ def boot(emulator, kernel, initrd, console, options, device_tree, limit):
     if DONE not in console_text:
         raise Failure(f"the boot ended (QEMU's exit status {done.returncode}) before the cases were done; the "
                       f"console's last lines:\n{tail(done.stdout)}")
-    print(f"booted, ran the cases and powered off in {seconds:.1f} s")
+    kernel = console_text[console_text.index(BOOTED):].splitlines()[0].removeprefix(BOOTED).strip()
+    print(f"booted {kernel}, ran the cases and powered off in {seconds:.1f} s")
     return console_text
 
 
@@ -314,6 +316,28 @@ def compare(cases, found, host_program):
     return failures
 
 
+def guide_faults(options, console_text):
+    """The download guide's row of the machine must name the kernel booted (its Debian release,
+    package and Linux version), QEMU's machine and processor and, for the packaged program, the
+    Debian release of its C library: 1 where it does not, 0 where it does."""
+    guide = options.guide.read_text(encoding="utf-8")
+    section = guide[guide.index(GUIDE_SECTION):]
+    rows = [line for line in section.splitlines() if line.startswith(f"| `{options.processor}` |")]
+    booted = console_text[console_text.index(BOOTED):].split()[2]
+    series = ".".join(booted.split(".")[:2])
+    wanted = [f"Debian {options.kernel_release} `linux-image-{options.kernel_flavour}` ({series}"]
+    words = options.emulator
+    wanted += [f"`{words[i + 1].split(',')[0]}`" for i, word in enumerate(words[:-1]) if word in ("-M", "-cpu")]
+    if options.package_of:
+        wanted.append(f"(Debian {options.c_library_release})")
+    missing = [text for text in wanted if not rows or text not in rows[0]]
+    if missing:
+        print(f"FAIL {options.guide.name}'s row of {options.processor} under \"{GUIDE_SECTION}\" does not name "
+              + ", ".join(missing))
+        return 1
+    return 0
+
+
 def packaged_program(cpack, build, root):
     """The build's Debian package, made by cpack and unpacked into root; its program's path there."""
     with tempfile.TemporaryDirectory() as scratch:
@@ -345,6 +369,8 @@ def main():
     parser.add_argument("--console", required=True)
     parser.add_argument("--kernel-option", action="append", default=[])
     parser.add_argument("--device-tree")
+    parser.add_argument("--guide", type=Path, required=True, help="the download guide, whose table names the kernel")
+    parser.add_argument("--processor", required=True, help="the machine's processor, as its tarball is named")
     parser.add_argument("--cache", type=Path, required=True)
     parser.add_argument("--limit", type=int, required=True, help="the seconds a boot may take")
     parser.add_argument("--emulator", action="append", required=True, metavar="WORD",
@@ -397,7 +423,7 @@ def run(options):
         merge_usr(root)
         for name in ("proc", "tmp", "cases"):
             (root / name).mkdir(exist_ok=True)
-        for applet in ("sh", "xargs", "env", "rm", "cat", "wc", "gzip", "base64", "poweroff"):
+        for applet in ("sh", "xargs", "env", "rm", "cat", "wc", "gzip", "base64", "uname", "poweroff"):
             link = root / "usr" / "bin" / applet
             if not link.exists():
                 link.symlink_to("busybox")
@@ -412,7 +438,7 @@ def run(options):
                             options.limit)
     failures = compare(cases, answers(console_text), options.host_program)
     print(f"{len(cases) - failures} of {len(cases)} cases as this machine's program gives them")
-    return 1 if failures else 0
+    return 1 if failures + guide_faults(options, console_text) else 0
 
 
 if __name__ == "__main__":

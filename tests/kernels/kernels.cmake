@@ -28,7 +28,8 @@ function(tarvelin_boot_tests prefix name folder static)
   endif()
   list(TRANSFORM ${prefix}_system_emulator PREPEND --emulator= OUTPUT_VARIABLE emulator)
   list(TRANSFORM ${prefix}_kernel_options PREPEND --kernel-option= OUTPUT_VARIABLE kernel_options)
-  set(machine --architecture ${${prefix}_debian_architecture} --kernel-release ${${prefix}_kernel_release}
+  set(machine --guide ${CMAKE_SOURCE_DIR}/doc/DOWNLOADS.md --processor ${${prefix}_processor}
+    --architecture ${${prefix}_debian_architecture} --kernel-release ${${prefix}_kernel_release}
     --kernel-flavour ${${prefix}_kernel_flavour} --console ${${prefix}_console} ${kernel_options} ${emulator})
   if(${prefix}_device_tree)
     list(APPEND machine --device-tree ${${prefix}_device_tree})
