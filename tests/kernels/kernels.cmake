@@ -20,6 +20,7 @@ set(boot ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/boot.py --cache ${TARVE
 # static one where the machine and this one have a static program, against which it is held.
 function(tarvelin_boot_tests prefix name folder static)
   if(NOT ${prefix}_kernel_flavour)
+    tarvelin_skipped_test(${name}on_kernel "its record states no kernel to boot its programs on")
     return()
   endif()
   set(release 11)
