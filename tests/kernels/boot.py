@@ -269,7 +269,7 @@ def answers(console_text):
             else:
                 parts[part].append(lines[index])
             index += 1
-        output, report = (gzip.decompress(base64.b64decode("".join(lines))) for lines in parts)
+        output, report = (gzip.decompress(base64.b64decode("".join(encoded))) for encoded in parts)
         found[number] = (output, report, status, runs)
     return found
 
