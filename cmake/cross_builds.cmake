@@ -28,7 +28,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
 set(TARVELIN_RELEASE_ARCHITECTURE amd64)
 # The facts a toolchain file states as they are, each as TARVELIN_<FACT>.
 set(TARVELIN_STATED_FACTS glibc_sysroot musl_sysroot glibc_floor also_runs_on stops_on death_test_style
-  guide_names_boards debian_root_release)
+  guide_names_boards debian_root_release kernel_release kernel_flavour system_emulator console kernel_options
+  device_tree)
 set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple musl_triple emulator
   debian_architecture rpm_architecture windows_architecture ${TARVELIN_STATED_FACTS})
 
@@ -259,6 +260,12 @@ endfunction()
 #                                its processor allows
 #   <prefix>_debian_root_release the oldest Debian release with a root of its architecture,
 #                                where that is not Debian 11
+#   <prefix>_kernel_release, <prefix>_kernel_flavour  the Debian release and flavour of the kernel
+#                                its programs are booted on (linux-image-FLAVOUR of that release)
+#   <prefix>_system_emulator     the QEMU command, with its machine and processor, that boots it
+#   <prefix>_console             the kernel's console on that machine
+#   <prefix>_kernel_options      what else the kernel's command line needs there
+#   <prefix>_device_tree         the device tree of the kernel package the machine boots with
 function(tarvelin_machine machine prefix)
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
     get_property(${prefix}_${fact} GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact})
@@ -290,6 +297,14 @@ function(tarvelin_this_machine prefix)
       set(${prefix}_rpm_architecture ${CMAKE_SYSTEM_PROCESSOR})
     endif()
     set(${prefix}_windows_architecture)
+    # What a toolchain file would state of this machine's kernel, for the 64-bit PC, which has no
+    # toolchain file of its own.
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+      set(TARVELIN_KERNEL_RELEASE 13)
+      set(TARVELIN_KERNEL_FLAVOUR cloud-amd64)
+      set(TARVELIN_SYSTEM_EMULATOR qemu-system-x86_64 -cpu qemu64)
+      set(TARVELIN_CONSOLE ttyS0)
+    endif()
   endif()
   set(${prefix}_folder ${CMAKE_BINARY_DIR})
   set(${prefix}_output ${TARVELIN_OUTPUT_DIR})

@@ -19,7 +19,10 @@ set(TARVELIN_KIND linux)
 # A machine's file may also state (cmake/cross_builds.cmake, tarvelin_machine(), says what each
 # means): TARVELIN_GLIBC_FLOOR, TARVELIN_ALSO_RUNS_ON, TARVELIN_STOPS_ON, TARVELIN_DEATH_TEST_STYLE,
 # TARVELIN_GUIDE_NAMES_BOARDS, and TARVELIN_DEBIAN_ROOT_RELEASE where the main archive serves no
-# Debian 11 root of its architecture, which the package tests on Debian roots then take.
+# Debian 11 root of its architecture, which the package tests on Debian roots then take. Each states the
+# kernel its programs are booted on: TARVELIN_KERNEL_RELEASE, TARVELIN_KERNEL_FLAVOUR,
+# TARVELIN_SYSTEM_EMULATOR, TARVELIN_CONSOLE, and where needed TARVELIN_KERNEL_OPTIONS and
+# TARVELIN_DEVICE_TREE.
 
 # The sysroots the release links the machine's programs against, of its pins in
 # cmake/debian_packages.txt.
