@@ -15,7 +15,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing the exporter imports is left compiled in the source tree
 import support  # noqa: E402
-from cases import CASES, Case, Routes  # noqa: E402
+from cases import CASES, Case, Routes, on_dos  # noqa: E402
 
 # What the page converts typed text into; Python's codec is an independent copy of the table.
 CODE_PAGE = "cp437"
@@ -70,7 +70,8 @@ def fields_for(args):
 
 def entries():
     result = []
-    for case in CASES:
+    # The page takes a command line as the DOS program does.
+    for case in on_dos(CASES):
         if case.output not in ("pipe", "file") or case.locale != "C":
             continue
         args = [a.decode(CODE_PAGE) for a in case.args]
