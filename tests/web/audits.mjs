@@ -45,8 +45,8 @@ export const NARROW_WIDTH = 320;
 export async function narrowProblems(tab) {
     const width = await tab.setWidth(NARROW_WIDTH);
     try {
-        const shown = await tab.evaluate(() => window.innerWidth);
-        const problems = shown === NARROW_WIDTH ? [] : [`the window is ${shown} px wide, not ${NARROW_WIDTH}`];
+        const shown = await tab.evaluate(() => document.documentElement.getBoundingClientRect().width);
+        const problems = shown === NARROW_WIDTH ? [] : [`the page is laid out ${shown} px wide, not ${NARROW_WIDTH}`];
         return [...problems, ...(await overflowProblems(tab)), ...(await accessibilityProblems(tab))];
     } finally {
         await tab.setWidth(width);

@@ -32,7 +32,7 @@ const WEBKIT_DRIVER = "WebKitWebDriver";
 const XVFB = "Xvfb";
 // WebDriver's key for Enter.
 const ENTER = "\uE007";
-const WEBDRIVER_ELEMENT = "element-6066-11e4-a52f-4a5d-9e83";
+const WEBDRIVER_ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 // Starts the engine; `scratch` is an empty folder of its own, `downloads` the folder inside it
 // that the engine saves into.
@@ -42,6 +42,11 @@ export async function openEngine(name, scratch, downloads) {
     engine.name = name;
     engine.log = () => log.join("").slice(-LOG_TAIL);
     return engine;
+}
+
+// Runs in the page: the text into the focused field at once, as a paste or an input method puts it.
+function insertInFocus(text) {
+    document.execCommand("insertText", false, text);
 }
 
 // ----- Chromium and Firefox, through Puppeteer --------------------------------------------------
@@ -69,7 +74,7 @@ async function openPuppeteer(name, scratch, downloads, log) {
         readsClipboard: !firefox,
         async newTab() {
             const page = await context.newPage();
-            return puppeteerTab(page);
+            return puppeteerTab(page, firefox);
         },
         async close() {
             await browser.close();
@@ -77,7 +82,7 @@ async function openPuppeteer(name, scratch, downloads, log) {
     };
 }
 
-function puppeteerTab(page) {
+function puppeteerTab(page, firefox) {
     const requests = { own: [], foreign: [] };
     let pageUrl = null;
     return {
@@ -85,9 +90,13 @@ function puppeteerTab(page) {
         async goto(url) {
             pageUrl = url;
             await page.setRequestInterception(true);
+            // A data: URL (the page's icon) is bytes of the page itself, which Firefox shows
+            // the interception and Chromium does not: no request of anything.
             page.on("request", (request) => {
                 if (request.url() === pageUrl) {
                     requests.own.push(request.url());
+                    request.continue();
+                } else if (request.url().startsWith("data:")) {
                     request.continue();
                 } else {
                     requests.foreign.push(request.url());
@@ -104,7 +113,9 @@ function puppeteerTab(page) {
             await page.keyboard.press("Backspace");
         },
         typeKeys: (text) => page.keyboard.type(text),
-        insertText: (text) => page.keyboard.sendCharacter(text),
+        // Chromium's as its input method enters text; Firefox's driver enters one character so,
+        // and the text goes in at once as an editor's insertion, as a paste does.
+        insertText: (text) => (firefox ? page.evaluate(insertInFocus, text) : page.keyboard.sendCharacter(text)),
         click: (selector) => page.click(selector),
         pressEnter: () => page.keyboard.press("Enter"),
         async setWidth(width) {
@@ -144,7 +155,8 @@ async function openWebKit(scratch, downloads, log) {
         const session = (method, route, body) => call(method, `/session/${sessionId}${route}`, body);
         return {
             limits: ["requests: WebDriver keeps no log of them", "instrumentation: no script runs before the page's own",
-                     "clipboard: a page may not read it unasked", "page errors: only those after the load are seen"],
+                     "clipboard: a page may not read it unasked", "page errors: only those after the load are seen",
+                     "a narrow window: MiniBrowser's is no narrower than its toolbar, and the page is held to the width inside it"],
             seesOwnRequest: false,
             seesRequests: false,
             readsClipboard: false,
@@ -237,11 +249,15 @@ function webKitTab(session) {
     const element = async (selector) =>
         (await session("POST", "/element", { using: "css selector", value: selector }))[WEBDRIVER_ELEMENT];
     // A function and its arguments run in the page, its promise awaited, as Puppeteer runs them.
+    // A script given as text runs as the driver's own (the page's policy forbids eval), for what it
+    // leaves behind.
     const evaluate = async (fn, ...args) => {
-        const body = typeof fn === "string" ? `return (0, eval)(${JSON.stringify(fn)});` : `return (${fn})(...arguments);`;
+        if (typeof fn === "string") {
+            return session("POST", "/execute/sync", { script: `${fn}\n;return null;`, args: [] });
+        }
         const script = `const done = arguments[arguments.length - 1];
-            Promise.resolve().then(() => (function () { ${body} }).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
-                .then((value) => done({ value }), (error) => done({ error: String(error && error.stack || error) }));`;
+            Promise.resolve().then(() => (${fn}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
+                .then((value) => done({ value }), (error) => done({ error: \`\${error}\n\${error && error.stack}\` }));`;
         const result = await session("POST", "/execute/async", { script, args });
         if (result.error) {
             throw new Error(result.error);
@@ -265,18 +281,32 @@ function webKitTab(session) {
             await session("POST", `/element/${active}/value`, { text });
         },
         // As an input method or a paste enters it: at once, as one insertion.
-        insertText: (text) => evaluate((inserted) => { document.execCommand("insertText", false, inserted); }, text),
+        // WebKit's editor wraps an inserted tab in an element with a style of its own, which the
+        // page's policy refuses and reports (the manual names it): the text goes into the field
+        // as the field's own range is replaced, which is what an insertion leaves there.
+        insertText: (text) => evaluate((inserted) => {
+            const field = document.activeElement;
+            field.setRangeText(inserted, field.selectionStart, field.selectionEnd, "end");
+            field.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText", data: inserted }));
+        }, text),
         async click(selector) {
             await session("POST", `/element/${await element(selector)}/click`, {});
         },
         pressEnter() {
             return this.typeKeys(ENTER);
         },
-        // The window is made as wide as the page must then be, whatever the window's frame takes.
+        // The window is made as wide as the page must then be, whatever the window's frame takes;
+        // where the window goes no narrower (MiniBrowser's toolbar holds it wider than a phone),
+        // the page's root is held to the width inside it, for the page has no rule of its own
+        // that reads the window's width.
         async setWidth(width) {
-            const before = await evaluate(() => window.innerWidth);
+            const before = await evaluate(() => document.documentElement.getBoundingClientRect().width);
             const rect = await session("GET", "/window/rect");
-            await session("POST", "/window/rect", { width: rect.width + width - before, height: rect.height });
+            const inner = await evaluate(() => window.innerWidth);
+            await session("POST", "/window/rect", { width: rect.width + width - inner, height: rect.height });
+            await evaluate((wanted) => {
+                document.documentElement.style.maxWidth = window.innerWidth > wanted ? `${wanted}px` : "";
+            }, width);
             return before;
         },
         close: async () => {},

@@ -75,7 +75,7 @@ try {
     }
 } catch (error) {
     // A driver that stops answering, or a browser that never starts, fails the test with its log.
-    results.push({ name: `${part}: the driver answered`, problems: [error.message] });
+    results.push({ name: `${part}: the test ran to its end`, problems: [error.message] });
     if (engine === null || engine.log) {
         console.log(`${part}'s log:\n${engine?.log() ?? "(the engine did not start)"}`);
     }
