@@ -45,8 +45,11 @@ export const NARROW_WIDTH = 320;
 export async function narrowProblems(tab) {
     const width = await tab.setWidth(NARROW_WIDTH);
     try {
-        const shown = await tab.evaluate(() => document.documentElement.getBoundingClientRect().width);
-        const problems = shown === NARROW_WIDTH ? [] : [`the page is laid out ${shown} px wide, not ${NARROW_WIDTH}`];
+        // The window's width, scroll bar included (Firefox's takes room of its own), or the width
+        // the page's root is held to inside a window that goes no narrower.
+        const shown = await tab.evaluate(
+            () => Math.min(window.innerWidth, parseFloat(document.documentElement.style.maxWidth) || Infinity));
+        const problems = shown === NARROW_WIDTH ? [] : [`the page is given ${shown} px, not ${NARROW_WIDTH}`];
         return [...problems, ...(await overflowProblems(tab)), ...(await accessibilityProblems(tab))];
     } finally {
         await tab.setWidth(width);

@@ -36,12 +36,19 @@ const WEBDRIVER_ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 // Starts the engine; `scratch` is an empty folder of its own, `downloads` the folder inside it
 // that the engine saves into.
+// An engine that does not start fails with its log.
 export async function openEngine(name, scratch, downloads) {
     const log = [];
-    const engine = name === "webkit" ? await openWebKit(scratch, downloads, log) : await openPuppeteer(name, scratch, downloads, log);
-    engine.name = name;
-    engine.log = () => log.join("").slice(-LOG_TAIL);
-    return engine;
+    const tail = () => log.join("").slice(-LOG_TAIL);
+    try {
+        const engine = name === "webkit" ? await openWebKit(scratch, downloads, log)
+                                         : await openPuppeteer(name, scratch, downloads, log);
+        engine.name = name;
+        engine.log = tail;
+        return engine;
+    } catch (error) {
+        throw new Error(`${name} did not start: ${error.message}\n${name}'s log:\n${tail()}`);
+    }
 }
 
 // Runs in the page: the text into the focused field at once, as a paste or an input method puts it.

@@ -76,8 +76,8 @@ try {
 } catch (error) {
     // A driver that stops answering, or a browser that never starts, fails the test with its log.
     results.push({ name: `${part}: the test ran to its end`, problems: [error.message] });
-    if (engine === null || engine.log) {
-        console.log(`${part}'s log:\n${engine?.log() ?? "(the engine did not start)"}`);
+    if (engine !== null) {
+        console.log(`${part}'s log:\n${engine.log()}`);
     }
 } finally {
     try {
