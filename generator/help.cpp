@@ -2,10 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The help screen, shown for a "?" anywhere on the command line, and the version notice.
+// The help screen, shown for a "?" anywhere on the command line.
 #include "generator/steps.h"
 
-#include "generator/run.h"
 #include "generator/version.h"
 #include "port/exit_status.h"
 
@@ -46,39 +45,17 @@ constexpr HelpLine kHelpScreen[] = {
     LineOf("             number is given."),
 };
 
-constexpr HelpLine kVersionNotice[] = {
-    LineOf(kProgramAndVersion),
-    LineOf("Licence: MIT"),
-};
-
-// A refused write of either is reported at the help screen's place: both answer a request for
-// help, and neither gets as far as the parameters.
-template <std::size_t N>
-void WriteScreen(const HelpLine (&lines)[N]) {
-    SetPlace(kPlaceHelpScreen);
-    for (const HelpLine& line : lines) {
-        WriteLine(Text(reinterpret_cast<const unsigned char*>(line.text), line.length));
-    }
-}
-
 }  // namespace
 
 StepResult ShowHelpIfAsked(const RunState& run) {
     if (Find(1, run.commandTail, "?") == 0) {
         return StepResult::GoOn();
     }
-    WriteScreen(kHelpScreen);
+    SetPlace(kPlaceHelpScreen);
+    for (const HelpLine& line : kHelpScreen) {
+        WriteLine(Text(reinterpret_cast<const unsigned char*>(line.text), line.length));
+    }
     return StepResult::EndRun(platform::kStatusDone);
-}
-
-std::uint8_t RunHelpScreen() {
-    WriteScreen(kHelpScreen);
-    return platform::kStatusDone;
-}
-
-std::uint8_t RunVersionNotice() {
-    WriteScreen(kVersionNotice);
-    return platform::kStatusDone;
 }
 
 }  // namespace tarvelin
