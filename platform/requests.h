@@ -18,11 +18,12 @@ namespace platform {
 
 enum class Request { kRun, kHelp, kVersion };
 
-// Whether the code units from `begin` to `end` are the ASCII word, in any code unit type.
+// Whether the code units from `begin` to `end` are the ASCII word, in any code unit type (an
+// ASCII character is the same code unit in each).
 template <typename Char>
 constexpr bool Spells(const Char* begin, const Char* end, const char* word) {
     for (; begin != end; ++begin, ++word) {
-        if (*word == 0 || static_cast<unsigned>(*begin) != static_cast<unsigned char>(*word)) {
+        if (*word == 0 || *begin != static_cast<Char>(*word)) {
             return false;
         }
     }
