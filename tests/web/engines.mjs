@@ -43,7 +43,6 @@ export async function openEngine(name, scratch, downloads) {
     try {
         const engine = name === "webkit" ? await openWebKit(scratch, downloads, log)
                                          : await openPuppeteer(name, scratch, downloads, log);
-        engine.name = name;
         engine.log = tail;
         return engine;
     } catch (error) {
@@ -65,8 +64,7 @@ async function openPuppeteer(name, scratch, downloads, log) {
             // A scratch profile and home: as root, Firefox refuses a profile it does not own.
             userDataDir: path.join(scratch, "profile"), env: { ...process.env, HOME: scratch } }
         : { ...BROWSER_OPTIONS, userDataDir: path.join(scratch, "profile") };
-    const browser = await puppeteer.launch({ ...options, timeout: ANSWER_LIMIT_MS, protocolTimeout: ANSWER_LIMIT_MS,
-                                             dumpio: false, pipe: false });
+    const browser = await puppeteer.launch({ ...options, timeout: ANSWER_LIMIT_MS, protocolTimeout: ANSWER_LIMIT_MS });
     browser.process()?.stderr?.on("data", (bytes) => log.push(bytes.toString()));
     const context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
     if (!firefox) {
@@ -167,7 +165,6 @@ async function openWebKit(scratch, downloads, log) {
             seesOwnRequest: false,
             seesRequests: false,
             readsClipboard: false,
-            downloadsFolder: downloads,
             async newTab() {
                 return webKitTab(session);
             },
