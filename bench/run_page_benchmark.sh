@@ -16,6 +16,12 @@
 # (16.7 ms), so that the press is answered at once; a paste of ten megabytes, far more than any
 # command line takes, is answered within a second, so that the page never seems to hang; and
 # Lighthouse gives the page its whole performance score (the web test shows it, and leaves it here).
+# Beside them, for each engine the page's tests run in (Chromium, Firefox ESR, WebKit), the time to
+# the first result (from the start of the page's load to the shown result of a run with the
+# defaults, pressed the moment the page has loaded) and to a 1000-route download (from the press to the
+# saved file's last byte, the driver's answers included): figures to compare, with no goal, as
+# the engines' drivers differ in what they add. An engine whose packages are missing is named
+# and left out.
 # Usage: bench/run_page_benchmark.sh [BUILD_DIR]; exits 1 when a goal is not met. It needs the
 # page built, Node.js, Chromium and the web test's driver (which the web test installs in the build
 # folder on its first run); it names what is missing and stops, and installs nothing.
@@ -39,13 +45,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 2
 fi
 
+engines=(chromium)
+if [ -x /usr/bin/firefox-esr ]; then engines+=(firefox); else echo "Firefox ESR not measured: apt-get install firefox-esr"; fi
+if command -v WebKitWebDriver >/dev/null && command -v Xvfb >/dev/null; then
+  engines+=(webkit)
+else
+  echo "WebKit not measured: apt-get install webkit2gtk-driver xvfb"
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for name in bench/page_benchmark.mjs tests/web/audits.mjs tests/web/browser.mjs tests/end_to_end/default.out; do
+for name in bench/page_benchmark.mjs tests/web/audits.mjs tests/web/browser.mjs tests/web/engines.mjs tests/end_to_end/default.out; do
   mkdir -p "$(dirname "$npm/$name")" && cp "$root/$name" "$npm/$name"
 done
 # The figures are its last line; Lighthouse's runs are shown before them.
-node "$npm/bench/page_benchmark.mjs" "$page" "$copies" >"$work/said.txt"
+node "$npm/bench/page_benchmark.mjs" "$page" "$copies" "${engines[@]}" >"$work/said.txt"
 head -n -1 "$work/said.txt"
 tail -n 1 "$work/said.txt" >"$work/figures.json"
 
@@ -58,6 +72,9 @@ figures = json.load(open(sys.argv[1]))
 print("copy  default run   10 MB paste (median of each page, ms)")
 for copy, (default, paste) in enumerate(zip(figures["default"], figures["paste"]), 1):
     print(f"{copy:4}  {default:11.2f}  {paste:12.2f}")
+print("engine    first result   1000-route download (median of fresh pages, ms)")
+for engine, measured in figures["engines"].items():
+    print(f"{engine:8}  {measured['first']:12.1f}  {measured['download']:12.1f}")
 met = [judge("a default run shown within 16.7 ms of the press", figures["default"], 16.7, " ms"),
        judge("a 10 MB paste shown within 1000 ms of the press", figures["paste"], 1000, " ms")]
 # Lighthouse's performance score of its median run, out of 100: the page is small, offline and

@@ -48,6 +48,7 @@ set(core_sources
   generator/host_address.cpp
   generator/parameters.cpp
   generator/help.cpp
+  generator/system_requests.cpp
 )
 # Object files rather than an archive: every program links them all, in this order, and the
 # linker keeps what it reaches, as it would from the program's own objects.

@@ -59,4 +59,11 @@ std::uint8_t RunProgram(const CommandTailRoom<Room>& tail) {
     return RunProgram(tail.Bytes(), tail.Length());
 }
 
+// What a platform runs instead, where its users ask for the help screen or the version in the
+// system's own way (Linux and Windows: "--help", "--version"); the command tail has no part in
+// either. The help screen is the one a "?" shows, byte for byte; the version notice is the
+// program's name and version, then its licence. Each returns the exit status.
+std::uint8_t RunHelpScreen();
+std::uint8_t RunVersionNotice();
+
 }  // namespace tarvelin

@@ -17,6 +17,7 @@ constinit tarvelin::CommandTail tail;
 int main(int argc, char** argv) {
     platform::HoldOffBreak();
     platform::posix::TakeFileSizeLimitAsFullDisk();
+    platform::AnswerRequest(platform::posix::RequestInArguments(argc, argv));
     platform::posix::JoinArguments(argc, argv, tail);
     platform::EndProcess(tarvelin::RunProgram(tail));
 }

@@ -266,6 +266,17 @@ void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail) {
     }
 }
 
+Request RequestInArguments(int argc, char** argv) {
+    if (argc != 2) {
+        return Request::kRun;
+    }
+    const char* end = argv[1];
+    while (*end != 0) {
+        ++end;
+    }
+    return RequestOf(argv[1], end);
+}
+
 // Left to its default, SIGXFSZ kills the process at the write that crosses a file-size limit
 // (ulimit -f): no report, status 153, a line cut short. Ignored, that write takes what fits and
 // the next one fails with EFBIG, which the run reports as a full disk.

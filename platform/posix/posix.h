@@ -6,6 +6,7 @@
 #pragma once
 
 #include "generator/run.h"
+#include "platform/requests.h"
 
 namespace platform::posix {
 
@@ -17,6 +18,9 @@ namespace platform::posix {
 // characters, each its code page 437 byte or the stand-in; every other argument is handed over as
 // its bytes, so a script that passes code page 437 bytes keeps working.
 void JoinArguments(int argc, char** argv, tarvelin::CommandTail& tail);
+
+// What the arguments ask for: the help screen or the version, when the only one spells it.
+Request RequestInArguments(int argc, char** argv);
 
 // From now on a write beyond the process's file-size limit fails with EFBIG instead of
 // ending the process.

@@ -21,6 +21,7 @@ constinit tarvelin::CommandTail tail;
 extern "C" [[noreturn]] void TarvelinWindowsEntry() {
     platform::HoldOffBreak();
     const auto* line = reinterpret_cast<const char16_t*>(GetCommandLineW());
+    platform::AnswerRequest(platform::windows::RequestInCommandLine(line));
     platform::windows::HandOverTail(line, tail);
     platform::EndProcess(tarvelin::RunProgram(tail));
 }

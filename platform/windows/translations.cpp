@@ -35,6 +35,14 @@ const char16_t* PastProgramName(const char16_t* line) {
     return line;
 }
 
+// Past the blanks and tabs that part the arguments, as the C runtime parts them.
+const char16_t* PastSeparators(const char16_t* c) {
+    while (EndsProgramName(*c)) {
+        ++c;
+    }
+    return c;
+}
+
 }  // namespace
 
 void HandOverTail(const char16_t* line, tarvelin::CommandTail& tail) {
@@ -48,6 +56,15 @@ void HandOverTail(const char16_t* line, tarvelin::CommandTail& tail) {
             ++c;
         }
     }
+}
+
+Request RequestInCommandLine(const char16_t* line) {
+    const char16_t* begin = PastSeparators(PastProgramName(line));
+    const char16_t* end = begin;
+    while (*end != 0 && !EndsProgramName(*end)) {
+        ++end;
+    }
+    return *PastSeparators(end) == 0 ? RequestOf(begin, end) : Request::kRun;
 }
 
 // Windows numbers its first error codes as DOS numbers its extended errors, so those read through

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "generator/run.h"
+#include "platform/requests.h"
 
 namespace platform::windows {
 
@@ -20,6 +21,11 @@ namespace platform::windows {
 // command tail begins with the blank after the name: a tab is an ordinary character, quotes stay.
 // A surrogate pair is one character.
 void HandOverTail(const char16_t* line, tarvelin::CommandTail& tail);
+
+// What the command line asks for: the help screen or the version, when what follows the program
+// name, between blanks and tabs (which separate arguments there), spells it. A quoted word is not
+// the request; the run gets it as it is.
+Request RequestInCommandLine(const char16_t* line);
 
 // The fatal error number of a write that Windows refused with this error code (GetLastError).
 int RefusalForWindowsError(std::uint32_t code);

@@ -18,7 +18,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
 import support  # noqa: E402
-from cases import CASES, HEADER_LINE, SINGLE_COUNT, Routes, case, overflow  # noqa: E402
+from cases import CASES, HEADER_LINE, SINGLE_COUNT, Routes, case, on_dos, overflow  # noqa: E402
 from support import check  # noqa: E402
 from support.dos import SCREEN_ROWS_TO_CHECK, DosPrograms, fits_dos, run_dosbox, screen_problems  # noqa: E402
 
@@ -94,7 +94,7 @@ def main():
     missing = support.missing_tool("dosbox")
     if missing:
         return support.skip(f"{missing}: the DOS tests are skipped")
-    cases = support.select([c for c in CASES if fits_dos(c)], None)
+    cases = support.select([c for c in on_dos(CASES) if fits_dos(c)], None)
     with tempfile.TemporaryDirectory() as scratch:
         if os.environ.get("TARVELIN_KEEP_DOS"):
             scratch = tempfile.mkdtemp(prefix="tarvelin-dos-")

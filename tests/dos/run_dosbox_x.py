@@ -141,6 +141,10 @@ def unfinished(session):
 
 # ----- processors ------------------------------------------------------------------------------
 
+# What the POSIX program answers as the only argument with its help screen or version.
+SYSTEM_REQUESTS = [[b"--help"], [b"-h"], [b"--version"]]
+
+
 def posix_bytes(tarvelin, tail):
     args = tail.split(b" ") if tail else []
     # In the C locale, where the POSIX program takes the arguments' bytes as DOS does.
@@ -186,7 +190,8 @@ def check_processor(session, cputype, tails, tarvelin):
 
 
 def processor_tests(emulator, pool, tarvelin):
-    tails = sorted({b" ".join(c.args) for c in CASES if fits_dos(c)})
+    # Not the tails whose one word the POSIX program answers in its system's way: DOS takes it as a name.
+    tails = sorted({b" ".join(c.args) for c in CASES if fits_dos(c) and b" ".join(c.args).split() not in SYSTEM_REQUESTS})
     jobs = {}
     for cputype in (*OLD_PROCESSORS, *NEW_PROCESSORS):
         batch = processor_batch(cputype in OLD_PROCESSORS, tails)

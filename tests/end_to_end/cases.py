@@ -6,9 +6,12 @@
 out. The same table is run against every build of the program; a case that needs something only
 one system has says so in `output`."""
 
+import dataclasses
 import re
 from dataclasses import dataclass
 from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
 
 
 @dataclass(frozen=True)
@@ -47,7 +50,7 @@ NO_NUMBER = Lines((b"Error: Syntax error, two parameters given, but none are num
 def places():
     """The places that the fatal report names for each failing statement, read from the header
     of the run's steps, so that they are stated once: kPlaceHeaderLine is places()["HeaderLine"]."""
-    header = (Path(__file__).resolve().parents[2] / "generator" / "steps.h").read_text()
+    header = (ROOT / "generator" / "steps.h").read_text()
     return {name: int(number) for name, number in re.findall(r"\bkPlace(\w+) = (\d+),", header)}
 
 
@@ -56,6 +59,14 @@ COMMAND_TAIL, HELP_SCREEN = _PLACES["CommandTail"], _PLACES["HelpScreen"]
 SINGLE_COUNT, FIRST_COUNT, SECOND_COUNT = _PLACES["SingleCount"], _PLACES["FirstCount"], _PLACES["SecondCount"]
 PARAMETER_MESSAGE, HEADER_LINE, ROUTE_STATEMENT = (_PLACES["ParameterMessage"], _PLACES["HeaderLine"],
                                                    _PLACES["RouteStatement"])
+
+
+def project_version():
+    """The version, from the one place it is written: the project() line of the top CMakeLists.txt."""
+    return re.search(r"^project\(tarvelin VERSION (\d+)", (ROOT / "CMakeLists.txt").read_text(), re.M).group(1)
+
+
+VERSION = Lines((b"TARVELIN " + project_version().encode(), b"Licence: MIT"))
 
 
 def overflow(place):
@@ -86,11 +97,20 @@ class Case:
     # What the program linked against musl (the static program) writes instead, where musl's
     # locale rule or its memory use gives another right answer: (stdout, status, report).
     musl: tuple = None
+    # What differs per platform: the DOS program and the page take the command line as DOS does,
+    # where "--help", "-h" and "--version" are interface names; Linux and Windows answer them as
+    # their users expect. What DOS and the page write instead, status 0 alike; None where all agree.
+    dos: object = None
 
 
-def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0, locale="C", musl=None):
+def case(name, args, stdout, status=0, report="", output="pipe", data_limit=0, locale="C", musl=None, dos=None):
     encoded = tuple(a.encode("latin-1") if isinstance(a, str) else a for a in args)
-    return Case(name, encoded, stdout, status, report, output, data_limit, locale, musl)
+    return Case(name, encoded, stdout, status, report, output, data_limit, locale, musl, dos)
+
+
+def on_dos(cases):
+    """The table as the DOS program and the page must answer it: each case's DOS column applied."""
+    return [dataclasses.replace(c, stdout=c.dos) if c.dos is not None else c for c in cases]
 
 
 UTF8 = "C.UTF-8"
@@ -189,6 +209,16 @@ CASES = [
     case("help inside a count", ["50?"], HELP),
     case("help beside too many parameters", ["A", "B", "C", "?"], HELP),
     case("help into a file", ["?"], HELP, output="file"),
+    # Linux and Windows users ask in their systems' way, with the one argument exactly as written.
+    case("help as Linux and Windows ask for it", ["--help"], HELP, dos=Routes(1000, b"--HELP")),
+    case("short help as Linux and Windows ask for it", ["-h"], HELP, dos=Routes(1000, b"-H")),
+    case("version as Linux and Windows ask for it", ["--version"], VERSION, dos=Routes(1000, b"--VERSION")),
+    case("version into a file", ["--version"], VERSION, output="file", dos=Routes(1000, b"--VERSION")),
+    case("help request beside a count is a name", ["--help", "5"], Routes(5, b"--HELP")),
+    case("help request in capitals is a name", ["--HELP"], Routes(1000, b"--HELP")),
+    case("longer word than the help request is a name", ["--help2"], Routes(1000, b"--HELP2")),
+    case("short option of another letter is a name", ["-X"], Routes(1000, b"-X")),
+    case("version request with a blank is a name", ["--version "], Routes(1000, b"--VERSION")),
     # Long command lines, up to the longest text.
     # The header line "; Creating 1 routes for interface " is 34 characters, longer than any route
     # statement before its interface name, so it is the line that overflows first.
@@ -224,6 +254,8 @@ CASES = [
     case("standard output read-only", [], NOTHING, status=2, report=f"Error 51 at pgm-ctr: {HEADER_LINE}",
          output="readonly"),
     case("help to a full disk", ["?"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HELP_SCREEN}", output="devfull"),
+    case("version to a full disk", ["--version"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {HELP_SCREEN}",
+         output="devfull"),
     case("message to a full disk", ["a", "b"], NOTHING, status=2, report=f"Error 61 at pgm-ctr: {PARAMETER_MESSAGE}", output="devfull"),
     # A file-size limit refuses the write that crosses it after taking what fits: a full disk,
     # reported, not a process killed by SIGXFSZ.
@@ -247,9 +279,13 @@ CASES = [
 # Where Windows differs from POSIX, by case name, the one place in the tests that says so (the
 # README's list of Windows differences says the same to users): writing to a handle
 # opened for reading is access denied there, and with no SIGPIPE a reader that leaves makes the
-# next write fail, so the run ends through the fatal stop; there is no signal to ignore either.
+# next write fail, so the run ends through the fatal stop; there is no signal to ignore either;
+# and a trailing blank parts arguments.
 WINDOWS_DIFFERENCES = {
     "standard output read-only": {"report": f"Error 75 at pgm-ctr: {HEADER_LINE}"},
     "reader leaves early": {"status": 2, "report": f"Error 75 at pgm-ctr: {ROUTE_STATEMENT}"},
     "reader leaves with SIGPIPE ignored": {"output": "head"},
+    # The command line is one string there, which the C runtime parts at blanks: a blank after the
+    # word is no part of the only argument.
+    "version request with a blank is a name": {"stdout": VERSION},
 }

@@ -41,13 +41,18 @@ export async function accessibilityProblems(page) {
 export const NARROW_WIDTH = 320;
 
 // The accessibility engine judges the narrow page too: there the preview scrolls sideways.
-export async function narrowProblems(page) {
-    const viewport = page.viewport();
-    await page.setViewport({ ...viewport, width: NARROW_WIDTH });
+// The page is a tab of tests/web/engines.mjs, or a Puppeteer page.
+export async function narrowProblems(tab) {
+    const width = await tab.setWidth(NARROW_WIDTH);
     try {
-        return [...(await overflowProblems(page)), ...(await accessibilityProblems(page))];
+        // The window's width, scroll bar included (Firefox's takes room of its own), or the width
+        // the page's root is held to inside a window that goes no narrower.
+        const shown = await tab.evaluate(
+            () => Math.min(window.innerWidth, parseFloat(document.documentElement.style.maxWidth) || Infinity));
+        const problems = shown === NARROW_WIDTH ? [] : [`the page is given ${shown} px, not ${NARROW_WIDTH}`];
+        return [...problems, ...(await overflowProblems(tab)), ...(await accessibilityProblems(tab))];
     } finally {
-        await page.setViewport(viewport);
+        await tab.setWidth(width);
     }
 }
 

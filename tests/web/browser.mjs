@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // The headless Chromium that the page's test and the page's benchmark (bench/) drive, and the
-// instrumentation both put into the page before its own script runs.
+// instrumentation both put into the page before its own script runs (tests/web/engines.mjs
+// starts the other engines).
 
 import puppeteer from "puppeteer-core";
 
@@ -24,10 +25,22 @@ export function launchBrowser(profileFolder) {
     return puppeteer.launch({ ...BROWSER_OPTIONS, userDataDir: profileFolder });
 }
 
-// Runs in the page before its own script: wraps the module's imports to count what arrives at
-// them, one record per instance, and counts the updates of the status line, keeping the time of
-// the last one.
+// Runs in the page before its own script (in an engine that cannot, right after the load: the
+// page looks each of these up when it uses it): wraps the module's imports to count what arrives
+// at them, one record per instance, counts the updates of the status line, keeping the time of
+// the last one, keeps the page's errors and every breach of its content security policy, and
+// what the page hands to the clipboard.
 export function instrument() {
+    window.pageErrors = [];
+    window.addEventListener("error", (event) => window.pageErrors.push(event.message));
+    window.addEventListener("unhandledrejection", (event) => window.pageErrors.push(`unhandled: ${event.reason}`));
+    document.addEventListener("securitypolicyviolation",
+                              (event) => window.pageErrors.push(`policy breach: ${event.violatedDirective} ${event.blockedURI}`));
+    window.copied = null;
+    if (navigator.clipboard) {
+        const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+        navigator.clipboard.writeText = (text) => ((window.copied = text), write(text));
+    }
     window.instances = [];
     window.statusUpdates = 0;
     window.lastStatusAt = 0;
@@ -43,10 +56,15 @@ export function instrument() {
         };
         return instantiate.call(this, source, { ...imports, tarvelin: counted });
     };
-    document.addEventListener("DOMContentLoaded", () => {
+    const observe = () => {
         new MutationObserver(() => {
             window.statusUpdates += 1;
             window.lastStatusAt = performance.now();
         }).observe(document.getElementById("status"), { childList: true, characterData: true, subtree: true });
-    });
+    };
+    if (document.readyState === "loading") {
+        document.addEventListener("DOMContentLoaded", observe);
+    } else {
+        observe();
+    }
 }

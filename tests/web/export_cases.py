@@ -5,17 +5,21 @@
 # SPDX-License-Identifier: MIT
 
 """Exports the end-to-end case table as JSON for the page's test: every case that the page's two
-fields or its command-line field can express, with the text to type and everything the page must
-show for it, and the page's own cases for turning typed text into code page 437. The expected
+fields or its command-line field can express (as the DOS program answers it: the page takes a
+command line as DOS does), with the text to type and everything the page must show for it,
+counts drawn at random, and the page's own cases for turning typed text into code page 437. The expected
 bytes come from the table's own oracle, so the table is never copied."""
 
 import base64
 import json
+import os
+import random
 import sys
 
 sys.dont_write_bytecode = True  # nothing the exporter imports is left compiled in the source tree
 import support  # noqa: E402
-from cases import CASES, Case, Routes  # noqa: E402
+from cases import CASES, Case, Routes, on_dos  # noqa: E402
+from support.differential import SEED  # noqa: E402
 
 # What the page converts typed text into; Python's codec is an independent copy of the table.
 CODE_PAGE = "cp437"
@@ -35,6 +39,11 @@ CONVERSIONS = [
     ("every character of the upper half", UPPER_HALF.decode(CODE_PAGE),
      bytes(UPPER_CASE_PAIRS.get(b, b) for b in UPPER_HALF)),
 ]
+
+# Counts drawn at random, each with a name drawn too, as the differential runs draw theirs
+# (TARVELIN_DIFF_SEED picks others): every count's list has its own bytes to download.
+RANDOM_COUNTS = 4
+NAME_LETTERS = "abcdefghijklmnopqrstuvwxyz0123456789"
 
 # An <input> drops line breaks from what is typed into it.
 NOT_TYPEABLE = set("\r\n")
@@ -70,7 +79,8 @@ def fields_for(args):
 
 def entries():
     result = []
-    for case in CASES:
+    # The page takes a command line as the DOS program does.
+    for case in on_dos(CASES):
         if case.output not in ("pipe", "file") or case.locale != "C":
             continue
         args = [a.decode(CODE_PAGE) for a in case.args]
@@ -81,6 +91,14 @@ def entries():
         fields = fields_for(args)
         if fields is not None:
             result.append({"name": case.name + " (fields)", "fields": fields, **expect})
+    draw = random.Random(int(os.environ.get("TARVELIN_DIFF_SEED", SEED)))
+    for _ in range(RANDOM_COUNTS):
+        count = draw.randint(1, 1000)
+        name = draw.choice("abcdefghijklmnopqrstuvwxyz") + "".join(draw.choices(NAME_LETTERS, k=draw.randint(0, 7)))
+        expect = expectation(Case(f"random count {count} through {name}", (), Routes(count, name.upper().encode())))
+        result.append({"name": f"random count {count} through {name}", "commandline": f"{count} {name}", **expect})
+        result.append({"name": f"random count {count} through {name} (fields)",
+                       "fields": {"interface": name, "number": str(count)}, **expect})
     for name, typed, interface in CONVERSIONS:
         case = Case(name, (), Routes(1, interface))
         result.append({"name": name, "fields": {"interface": typed, "number": "1"}, **expectation(case)})

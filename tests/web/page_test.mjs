@@ -2,26 +2,28 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Drives tarvelin.html in headless Chromium as a user would: types into the fields, presses Enter
+// Drives tarvelin.html in a browser engine as a user would: types into the fields, presses Enter
 // or the button, lets the browser save the download into a temporary folder, and holds the saved
 // bytes, the shown status and the panels against the exported end-to-end table. It also counts
-// the module's write requests at the import, watches for any request beyond the page itself,
-// and runs the page several times without a reload. Last, the web's own tools judge the page
-// (audits.mjs): all of them but Lighthouse in the part "page", Lighthouse alone in the part
-// "lighthouse", as it times the page and so runs with nothing beside it. How fast the page runs
-// is measured by the page's benchmark (bench/), not here.
+// the module's write requests at the import, watches for the page's errors, for breaches of its
+// content security policy and for any request beyond the page itself, and runs the page several
+// times without a reload. Last, the web's own tools judge the page (audits.mjs). The same test
+// runs in each engine (engines.mjs), the part named for it; every case expects one result in all
+// of them. Lighthouse, a tool of Chromium's that times the page, runs alone in the part
+// "lighthouse". How fast the page runs is measured by the page's benchmark (bench/), not here.
 //
-//   node page_test.mjs PAGE CASES.json VERSION page|lighthouse
+//   node page_test.mjs PAGE CASES.json VERSION chromium|firefox|webkit|lighthouse
 
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { NARROW_WIDTH, accessibilityProblems, lighthouseProblems, narrowProblems, validationProblems } from "./audits.mjs";
-import { BROWSER_OPTIONS, instrument, launchBrowser } from "./browser.mjs";
+import { BROWSER_OPTIONS } from "./browser.mjs";
+import { ENGINES, openEngine } from "./engines.mjs";
 
-const USAGE = "usage: node page_test.mjs PAGE CASES.json VERSION page|lighthouse";
-const PARTS = ["page", "lighthouse"];
+const USAGE = "usage: node page_test.mjs PAGE CASES.json VERSION chromium|firefox|webkit|lighthouse";
+const PARTS = [...ENGINES, "lighthouse"];
 const MAX_PAGE_SIZE = 64 * 1024;
 // Texts longer than this are inserted at once, as a paste would; shorter ones are typed key by key.
 const TYPED_AT_MOST = 200;
@@ -33,6 +35,10 @@ const DOWNLOAD_GAP_MS = 400;
 const DOWNLOAD_TIMEOUT_MS = 120000;
 // How long a download that must not come is waited for.
 const NO_DOWNLOAD_GRACE_MS = 500;
+// A saved file is whole when nothing else is in the folder (no partial file beside it) and its
+// size has held for this long.
+const SAVED_STEADY_MS = 200;
+const SAVED_NAME = "routes.ctl";
 
 // Each state the page can show, in the order a user may meet them on one page, judged by the
 // accessibility engine and at the narrowest width.
@@ -55,15 +61,30 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tarvelin-web-"));
 const downloads = path.join(scratch, "downloads");
 fs.mkdirSync(downloads);
 
-const browser = await launchBrowser(path.join(scratch, "profile"));
-// The copy button's text is read back from the clipboard.
-await browser.defaultBrowserContext().overridePermissions("file://", ["clipboard-read", "clipboard-sanitized-write"]);
 const results = [];
+let engine = null;
 try {
-    await (part === "lighthouse" ? judgeByLighthouse() : runAll());
+    if (part === "lighthouse") {
+        await judgeByLighthouse();
+    } else {
+        engine = await openEngine(part, scratch, downloads);
+        for (const limit of engine.limits) {
+            console.log(`${part} cannot observe ${limit}`);
+        }
+        await runAll();
+    }
+} catch (error) {
+    // A driver that stops answering, or a browser that never starts, fails the test with its log.
+    results.push({ name: `${part}: the test ran to its end`, problems: [error.message] });
+    if (engine !== null) {
+        console.log(`${part}'s log:\n${engine.log()}`);
+    }
 } finally {
-    await browser.close();
-    fs.rmSync(scratch, { recursive: true, force: true });
+    try {
+        await engine?.close();
+    } finally {
+        fs.rmSync(scratch, { recursive: true, force: true });
+    }
 }
 let failed = 0;
 for (const { name, problems } of results) {
@@ -73,7 +94,7 @@ for (const { name, problems } of results) {
     }
     failed += problems.length > 0 ? 1 : 0;
 }
-console.log(`web: ${results.length - failed} passed, ${failed} failed`);
+console.log(`web, ${part}: ${results.length - failed} passed, ${failed} failed`);
 process.exit(failed > 0 || results.length === 0 ? 1 : 0);
 
 async function runAll() {
@@ -83,8 +104,7 @@ async function runAll() {
 
     const byName = (name) => cases.find((entry) => entry.name === name);
     const session = await openPage();
-    const title = await session.page.title();
-    const text = await session.page.$eval("body", (body) => body.innerText);
+    const { title, text } = await session.page.evaluate(() => ({ title: document.title, text: document.body.innerText }));
     results.push({
         name: "page states the version",
         problems: title.includes(version) && text.includes(`Version ${version}`) ? [] : [`title ${title}`],
@@ -119,6 +139,7 @@ async function runAll() {
 
     const audited = await auditStates(byName);
     results.push({ name: "only the page itself was requested", problems: requestProblems([session, fresh, audited]) });
+    results.push({ name: "the page names no URL but its own", problems: namedUrlProblems(pagePath) });
     results.push({ name: "html-validate: the page as built", problems: await validationProblems(pagePath) });
 }
 
@@ -137,64 +158,52 @@ async function auditStates(byName) {
     return session;
 }
 
-// The interception must have seen the page's own load, or it saw nothing at all.
+// Where the engine sees requests, none went beyond the page; where it sees the page's own load
+// too, it must have seen it, or it saw nothing at all. (The file's own text shows the rest:
+// namedUrlProblems.)
 function requestProblems(sessions) {
-    const problems = sessions.flatMap((session) => session.foreign.map((url) => `requested ${url}`));
-    if (sessions.some((session) => session.own.length !== 1)) {
-        problems.push(`the page itself was requested ${sessions.map((session) => session.own.length)} times`);
+    if (!engine.seesRequests) {
+        return [];
+    }
+    const problems = sessions.flatMap((session) => session.page.requests.foreign.map((url) => `requested ${url}`));
+    if (engine.seesOwnRequest && sessions.some((session) => session.page.requests.own.length !== 1)) {
+        problems.push(`the page itself was requested ${sessions.map((session) => session.page.requests.own.length)} times`);
     }
     return problems;
 }
 
+// The page as built names no place to load anything from: no URL with a scheme but data:, and
+// no attribute that points anywhere but into the page; its policy forbids the rest (its breaches
+// are watched in every run).
+function namedUrlProblems(file) {
+    const text = fs.readFileSync(file, "latin1");
+    const schemes = [...text.matchAll(/\b([a-z][a-z0-9+.-]*):\/\//gi)].map((match) => `a URL of ${match[1]}:`);
+    const pointers = [...text.matchAll(/\b(?:src|href|action|srcset|poster|data)\s*=\s*"([^"]*)"/gi)]
+        .map((match) => match[1]).filter((value) => value !== "#" && !value.startsWith("data:"))
+        .map((value) => `an attribute pointing to ${value}`);
+    return [...schemes, ...pointers];
+}
+
 async function openPage() {
-    const page = await browser.newPage();
-    const foreign = [];
-    const own = [];
-    await page.setRequestInterception(true);
-    page.on("request", (request) => {
-        if (request.url() === pageUrl) {
-            own.push(request.url());
-            request.continue();
-        } else {
-            foreign.push(request.url());
-            request.abort();
-        }
-    });
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    const cdp = await browser.target().createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior", { behavior: "allowAndName", downloadPath: downloads, eventsEnabled: true });
-    const started = [];
-    const finished = new Map();  // the final state of each download, by its guid
-    const waiting = new Map();  // whoever waits for a download to end, by its guid
-    cdp.on("Browser.downloadWillBegin", (event) => started.push(event));
-    cdp.on("Browser.downloadProgress", (event) => {
-        if (event.state !== "inProgress") {
-            finished.set(event.guid, event.state);
-            waiting.get(event.guid)?.(event.state);
-        }
-    });
-    await page.evaluateOnNewDocument(instrument);
+    const page = await engine.newTab();
     await page.goto(pageUrl);
-    return { page, foreign, own, errors, started, finished, waiting, lastDownloadAt: 0 };
+    return { page, lastDownloadAt: 0 };
 }
 
 // Clears the field and types the text into it.
 async function typeInto(page, selector, text) {
-    await page.focus(selector);
-    await page.$eval(selector, (input) => input.select());
-    await page.keyboard.press("Backspace");
+    await page.clearField(selector);
     if (text.length > TYPED_AT_MOST) {
-        await page.keyboard.sendCharacter(text);
+        await page.insertText(text);
         return;
     }
     // Printable ASCII goes key by key; anything else (a tab, which as a key would move the
     // focus, or a character no key of the layout makes) is entered as a keyboard's input method does.
     for (const piece of text.match(/[\x20-\x7e]+|[^\x20-\x7e]+/g) ?? []) {
         if (/^[\x20-\x7e]/.test(piece)) {
-            await page.keyboard.type(piece);
+            await page.typeKeys(piece);
         } else {
-            await page.keyboard.sendCharacter(piece);
+            await page.insertText(piece);
         }
     }
 }
@@ -215,10 +224,21 @@ async function submit(page, entry, pressButton) {
     } else if (pressButton) {
         await page.click(entry.fields ? "#fields button" : "#line button");
     } else {
-        await page.keyboard.press("Enter");
+        await page.pressEnter();
     }
-    await page.waitForFunction((before) => window.statusUpdates > before, {}, updates);
+    await waitInPage(page, (before) => window.statusUpdates > before, updates, "the status line to change");
     return page.evaluate((first) => window.instances.slice(first), instances);
+}
+
+// Waits until the condition holds in the page; past the time, fails saying what it waited for.
+async function waitInPage(page, condition, argument, what) {
+    const until = Date.now() + DOWNLOAD_TIMEOUT_MS;
+    while (!(await page.evaluate(condition, argument))) {
+        if (Date.now() > until) {
+            throw new Error(`waited ${DOWNLOAD_TIMEOUT_MS} ms for ${what} in vain`);
+        }
+        await new Promise((resolve) => setTimeout(resolve, 10));
+    }
 }
 
 async function shown(page) {
@@ -235,24 +255,34 @@ async function shown(page) {
     });
 }
 
+// Every engine saves into the downloads folder, which is empty before each download and emptied
+// after it: what lies there then is this download, under the name the browser gave it.
 async function download(session) {
     const wait = session.lastDownloadAt + DOWNLOAD_GAP_MS - Date.now();
     if (wait > 0) {
         await new Promise((resolve) => setTimeout(resolve, wait));
     }
-    const before = session.started.length;
     await session.page.click("#download");
-    await waitFor(() => session.started.length > before, DOWNLOAD_TIMEOUT_MS, "a download to begin");
-    const { guid, suggestedFilename } = session.started[before];
-    const state = session.finished.get(guid) ?? await new Promise((resolve) => {
-        session.waiting.set(guid, resolve);
-        setTimeout(() => resolve("not finished in time"), DOWNLOAD_TIMEOUT_MS);
-    });
+    let steady = null;
+    await waitFor(() => {
+        const names = fs.readdirSync(downloads);
+        const size = names.length === 1 ? fs.statSync(path.join(downloads, names[0])).size : -1;
+        if (steady === null || steady.names.join() !== names.join() || steady.size !== size) {
+            steady = { names, size, since: Date.now() };
+        }
+        return names.length === 1 && Date.now() - steady.since >= SAVED_STEADY_MS;
+    }, DOWNLOAD_TIMEOUT_MS, "a download to be saved");
     session.lastDownloadAt = Date.now();
-    const file = path.join(downloads, guid);
-    const bytes = state === "completed" ? fs.readFileSync(file) : null;
-    fs.rmSync(file, { force: true });
-    return { name: suggestedFilename, state, bytes };
+    const [name] = steady.names;
+    const bytes = fs.readFileSync(path.join(downloads, name));
+    emptyDownloads();
+    return { name, state: "completed", bytes };
+}
+
+function emptyDownloads() {
+    for (const name of fs.readdirSync(downloads)) {
+        fs.rmSync(path.join(downloads, name), { recursive: true, force: true });
+    }
 }
 
 // Waits until the condition holds; past the time, fails saying what it waited for.
@@ -308,8 +338,9 @@ async function checkedRun(session, entry, pressButton) {
     } else {
         problems.push(...(await nothingDownloadable(session, show)));
     }
-    if (session.errors.length > 0) {
-        problems.push(`errors in the page: ${session.errors.splice(0).join("; ")}`);
+    const errors = await session.page.evaluate(() => window.pageErrors.splice(0));
+    if (errors.length > 0) {
+        problems.push(`errors in the page: ${errors.join("; ")}`);
     }
     return problems;
 }
@@ -335,7 +366,7 @@ async function downloadProblems(session, want) {
         return ["no download offered"];
     }
     const saved = await download(session);
-    if (saved.name !== "routes.ctl" || saved.state !== "completed") {
+    if (saved.name !== SAVED_NAME || saved.state !== "completed") {
         return [`download ${saved.name} ${saved.state}`];
     }
     if (!saved.bytes.equals(want)) {
@@ -350,24 +381,32 @@ async function downloadProblems(session, want) {
 // Neither offered nor to be had by forcing a click on the hidden button.
 async function nothingDownloadable(session, show) {
     const problems = show.downloadable || show.preview !== "" ? ["a result is still offered"] : [];
-    const before = session.started.length;
-    await session.page.$eval("#download", (button) => button.click());
+    await session.page.evaluate(() => document.getElementById("download").click());
     await new Promise((resolve) => setTimeout(resolve, NO_DOWNLOAD_GRACE_MS));
-    if (session.started.length > before) {
+    if (fs.readdirSync(downloads).length > 0) {
         problems.push("a download began");
+        emptyDownloads();
     }
     return problems;
 }
 
-// The copied text is the output in code page 437's characters, CR LF kept.
+// The copied text is the output in code page 437's characters, CR LF kept: as the page hands it
+// to the clipboard, and, where the engine lets a page read it back, as the clipboard holds it.
 async function copyProblems(session, entry) {
     const problems = await runCase(session, entry, false);
     await session.page.click("#copy");
-    await session.page.waitForFunction(() => document.getElementById("copied").textContent !== "");
-    const copied = await session.page.evaluate(() => navigator.clipboard.readText());
+    await waitInPage(session.page, () => document.getElementById("copied").textContent !== "", null, "the copy to be confirmed");
     const want = entry.lines.map((line) => `${line}\r\n`).join("");
-    if (copied !== want) {
-        problems.push(`copied ${brief(copied)}, want ${brief(want)}`);
+    const handed = await session.page.evaluate(() => window.copied);
+    const held = engine.readsClipboard ? await session.page.evaluate(() => navigator.clipboard.readText()) : want;
+    for (const [how, copied] of [["handed to the clipboard", handed], ["read back from the clipboard", held]]) {
+        if (copied !== want) {
+            problems.push(`${how}: ${brief(copied)}, want ${brief(want)}`);
+        }
+    }
+    const confirmed = await session.page.evaluate(() => document.getElementById("copied").textContent);
+    if (confirmed !== "Copied.") {
+        problems.push(`the page says ${JSON.stringify(confirmed)} after the copy`);
     }
     return problems;
 }

@@ -5,11 +5,12 @@
 # SPDX-License-Identifier: MIT
 
 """Runs the page's test: installs its pinned driver (npm ci, from the registry into the build
-folder), exports the end-to-end table for it, and runs it against tarvelin.html in headless
-Chromium, with the web's own judges of the page (accessibility, HTML validity; Lighthouse alone
-with --lighthouse).
-Skips, saying why, when Node.js, npm, Chromium or the npm registry is not there; the test is
-declared only where the page is built (a machine left out is a skipped test of its own)."""
+folder), exports the end-to-end table for it, and runs it against tarvelin.html in one browser
+engine (Chromium, Firefox ESR or WebKit), with the web's own judges of the page (accessibility,
+HTML validity; Lighthouse alone, in Chromium, with --lighthouse).
+Skips, saying why, when Node.js, npm, the engine's packages or the npm registry are not there;
+the test is declared only where the page is built (a machine left out is a skipped test of its
+own)."""
 
 import argparse
 import subprocess
@@ -22,19 +23,24 @@ import support  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 # The driver's scripts, from the checkout's root.
-SCRIPTS = ["tests/web/page_test.mjs", "tests/web/browser.mjs", "tests/web/audits.mjs"]
-# The browser the driver starts (tests/web/browser.mjs), as the table of tools names it.
-CHROMIUM = "/usr/bin/chromium"
+SCRIPTS = ["tests/web/page_test.mjs", "tests/web/browser.mjs", "tests/web/audits.mjs", "tests/web/engines.mjs"]
+# What each engine needs (tests/web/engines.mjs starts them), as the table of tools names it.
+ENGINE_TOOLS = {
+    "chromium": ["/usr/bin/chromium"],
+    "firefox": ["/usr/bin/firefox-esr"],
+    "webkit": ["WebKitWebDriver", "Xvfb"],
+}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build folder that holds tarvelin.html")
     parser.add_argument("version", help="the version the page must state")
-    parser.add_argument("--lighthouse", action="store_true",
-                        help="only Lighthouse's audit, a test of its own")
+    parser.add_argument("engine", choices=[*ENGINE_TOOLS, "lighthouse"],
+                        help="the engine to run the page in, or lighthouse for Lighthouse's audit alone (in Chromium)")
     options = parser.parse_args()
-    why = support.missing_tool(CHROMIUM, "node", "npm")
+    tools = [*ENGINE_TOOLS.get(options.engine, ENGINE_TOOLS["chromium"]), "node", "npm"]
+    why = "; ".join(filter(None, (support.missing_tool(tool) for tool in tools)))
     if why:
         return support.skip(f"{why}: the web page's tests are skipped")
     driver, why, problem = support.npm_folder(options.build, "tests/web", SCRIPTS)
@@ -49,7 +55,7 @@ def main():
             subprocess.run([sys.executable, str(HERE / "export_cases.py")], stdout=out, check=True)
         page = Path(options.build) / "tarvelin.html"
         return subprocess.run(["node", str(driver / "page_test.mjs"), str(page), str(table), options.version,
-                               "lighthouse" if options.lighthouse else "page"],
+                               options.engine],
                               cwd=driver, stdin=subprocess.DEVNULL, check=False).returncode
 
 

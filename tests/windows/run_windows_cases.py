@@ -25,8 +25,8 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the runner imports is left compiled in the source tree
 import support  # noqa: E402
-from cases import (CASES, COMMAND_TAIL, NOTHING, SINGLE_COUNT, TOO_MANY, WINDOWS_DIFFERENCES, Golden,  # noqa: E402
-                   Routes, case, overflow)
+from cases import (CASES, COMMAND_TAIL, HELP, NO_NUMBER, NOTHING, SINGLE_COUNT, TOO_MANY, VERSION,  # noqa: E402
+                   WINDOWS_DIFFERENCES, Golden, Routes, case, overflow)
 from support import check  # noqa: E402
 from pe_image import Image  # noqa: E402
 
@@ -60,6 +60,11 @@ WINDOWS_CASES = [
     ("tarvelin wan\U0001F600 2", case("character beyond 16 bits is one stand-in", [], Routes(2, b"WAN" + STAND_IN))),
     ("tarvelin \uff1f", case("full-width question mark is no help request", [], Routes(1000, STAND_IN))),
     ("tarvelin \u263a", case("smiley is no control character", [], Routes(1000, STAND_IN))),
+    # The help request is the only argument as the C runtime parts the line; quoted, it is a name.
+    ("tarvelin\t-h \t", case("help request between tabs and blanks", [], HELP)),
+    ('tarvelin "--help"', case("quoted help request is a name", [], Routes(1000, b'"--HELP"'))),
+    ('"tar velin" --version', case("version request after a quoted program name", [], VERSION)),
+    ("tarvelin --version --help", case("two requests are two names", [], NO_NUMBER, status=1)),
     # A full pipe in PIPE_NOWAIT mode takes nothing and says so with success: the run waits for
     # its slow reader, as on a blocking pipe, instead of calling the disk full.
     ("tarvelin", case("non-blocking pipe with a slow reader", [], Golden("default.out"), output="nowait")),

@@ -6,7 +6,7 @@
 ERRORLEVEL, on QEMU's default processor and on a 486; and the fatal report on the screen,
 whatever the output is redirected to, and on the last row."""
 
-from cases import CASES
+from cases import CASES, on_dos
 from support import expected_bytes
 from support.dos import fits_dos
 
@@ -15,7 +15,7 @@ from freedos.runs import after_run, run_lines, run_problems, screen_problems
 
 
 def table_cases():
-    return [c for c in CASES if fits_dos(c)]
+    return [c for c in on_dos(CASES) if fits_dos(c)]
 
 
 def report_variants():
