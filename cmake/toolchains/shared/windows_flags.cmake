@@ -22,7 +22,10 @@ function(tarvelin_windows_program name entry)
 endfunction()
 
 # tarvelin_windows_shipped_flags(<program>): stripped, with no time stamp in the image, so that
-# the same sources make the same file; its link map beside it, for its copyright file.
+# the same sources make the same file; its link map beside it (in its RUNTIME_OUTPUT_DIRECTORY),
+# for its copyright file.
 function(tarvelin_windows_shipped_flags program)
-  target_link_options(${program} PRIVATE -s LINKER:--no-insert-timestamp LINKER:-Map=$<TARGET_FILE:${program}>.map)
+  get_target_property(folder ${program} RUNTIME_OUTPUT_DIRECTORY)
+  target_link_options(${program} PRIVATE -s LINKER:--no-insert-timestamp)
+  tarvelin_literal_link_options(${program} -Wl,-Map=${folder}/${program}${CMAKE_EXECUTABLE_SUFFIX}.map)
 endfunction()
