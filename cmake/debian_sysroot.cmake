@@ -40,6 +40,7 @@ set(TARVELIN_DEBIAN_CACHE ${CMAKE_BINARY_DIR}/debian CACHE PATH
 # the cache is named alike wherever it lies, as the checkout and the build are (the top
 # CMakeLists.txt), and after them, so that its name wins where the cache lies inside them.
 if(DEFINED TARVELIN_PREFIX_MAPS)
+  tarvelin_refuse_unmappable_folder("Debian cache (TARVELIN_DEBIAN_CACHE)" ${TARVELIN_DEBIAN_CACHE})
   set(cache_map -ffile-prefix-map=${TARVELIN_DEBIAN_CACHE}=/usr/src/tarvelin/debian)
   add_compile_options(${cache_map})
   list(APPEND TARVELIN_PREFIX_MAPS ${cache_map})
