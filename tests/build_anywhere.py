@@ -6,8 +6,9 @@
 
 """Builds the project from a fresh copy of the checkout the ways users and distributions do, one
 row of the table below each: offline, without dpkg or apt-get, with a dpkg of another machine,
-from other APT sources, in folders with a blank and a non-ASCII letter, with a damaged sysroot,
-from the source tarball without git, and the release from a filled and from an empty cache.
+from other APT sources, in folders with a blank, the shell's own characters and a non-ASCII
+letter, with a damaged sysroot, from the source tarball without git, and the release from a
+filled and from an empty cache.
 
 Usage: build_anywhere.py SOURCE --debian-cache CACHE --processors N [--release FOLDER]
 
@@ -43,8 +44,8 @@ import support  # noqa: E402
 
 HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "dpkg-query", "apt-get", "apt"), "apt-get": ("apt-get", "apt")}
 # In each of the checkout's, the build's and the cache's folders: a blank, a quote, the shell's
-# "(", "&", "$" and backquote, and a non-ASCII letter. (CMake refuses ";", '"', "\\" and "#" in
-# a source or build folder itself.)
+# "(", "&", "$" and backquote, and a non-ASCII letter. (CMake cannot take ";", '"' or "\" in a
+# folder's name, nor the compilers "=": doc/BUILDING.md says so, and the configure.)
 ODD = "O'Brien (R&D) $x `y` ä"
 SOURCES_PARTS = Path("/etc/apt/sources.list.d")
 SOURCES_LIST = Path("/etc/apt/sources.list")
@@ -228,7 +229,8 @@ def registry_missing(source):
 def why_not(row, debian_cache, registry, release):
     """Why the row cannot run on this machine; None where it can."""
     if row.release and not release:
-        return "it compares its release with the release test's, and this build makes no release (TARVELIN_PACKAGE_TESTS)"
+        return ("it compares its release with the release test's, and this build makes no release "
+                "(TARVELIN_PACKAGE_TESTS)")
     changes_machine = row.hide or row.dpkg_answers or row.sources or row.offline
     if changes_machine and os.geteuid() != 0:
         return "it hides tools, changes the APT sources or cuts the network in namespaces of its own, which needs root"
