@@ -24,7 +24,8 @@ endfunction()
 # LINK_OPTIONS twice, so that the shell expands what follows it; the LINK_FLAGS property is handed
 # to the shell as it is written (escaped for Ninja alone), so each option is put there in single
 # quotes, the shell's one quoting that takes every character but the quote itself literally.
-# (LINK_FLAGS takes no generator expressions: the options name their files outright.)
+# (LINK_FLAGS takes no generator expressions: the options name their files outright. An option
+# for the linker is handed on with -Xlinker, as -Wl, would split a folder's name at its commas.)
 function(tarvelin_literal_link_options target)
   set(quoted)
   foreach(option IN LISTS ARGN)

@@ -43,10 +43,10 @@ sys.dont_write_bytecode = True
 import support  # noqa: E402
 
 HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "dpkg-query", "apt-get", "apt"), "apt-get": ("apt-get", "apt")}
-# In each of the checkout's, the build's and the cache's folders: a blank, a quote, the shell's
-# "(", "&", "$" and backquote, and a non-ASCII letter. (CMake cannot take ";", '"', "\" or "#"
+# In each of the checkout's, the build's and the cache's folders: a blank, a quote, a comma, the
+# shell's "(", "&", "$" and backquote, and a non-ASCII letter. (CMake cannot take ";", '"', "\" or "#"
 # in a build folder's name, nor the compilers "=": doc/BUILDING.md says so, and the configure.)
-ODD = "O'Brien (R&D) $x `y` ä"
+ODD = "O'Brien, (R&D) $x `y` ä"
 SOURCES_PARTS = Path("/etc/apt/sources.list.d")
 SOURCES_LIST = Path("/etc/apt/sources.list")
 # The host's programs, the manual as text, and the DOS program and the page, which the FreeDOS

@@ -16,7 +16,7 @@
 # fuzzers' builds, whose reports want the code as written, nor a machine whose toolchain file
 # says its linker cannot.) GCC's link-time jobs run one after the other, in the linker's own
 # process: run side by side, GCC writes them into a makefile for make's shell with every option
-# in single quotes, unescaped, so that a folder name holding one breaks the link. The program is
+# in single quotes, unescaped, so that a folder name holding a quote breaks the link. The program is
 # small enough for one job.
 set(TARVELIN_LINK_TIME_OPTIMISATION)
 if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ AND NOT TARVELIN_WITHOUT_LINK_TIME_OPTIMISATION)
@@ -39,7 +39,7 @@ endfunction()
 # in. The link map in <map> records which pieces of the toolchain's libraries the linker copied
 # into the program, for its copyright file.
 function(tarvelin_posix_program_flags program layer map)
-  tarvelin_literal_link_options(${program} -Wl,-Map=${map})
+  tarvelin_literal_link_options(${program} -Xlinker -Map=${map})
   target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_compile_options(${program} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
@@ -66,6 +66,6 @@ endfunction()
 function(tarvelin_posix_static_flags program layer map)
   target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now)
-  tarvelin_literal_link_options(${program} ${TARVELIN_PREFIX_MAPS} -Wl,-Map=${map})
+  tarvelin_literal_link_options(${program} ${TARVELIN_PREFIX_MAPS} -Xlinker -Map=${map})
   tarvelin_use_debian_musl(${layer} ${program})
 endfunction()
