@@ -40,6 +40,7 @@ set(TARVELIN_DEBIAN_CACHE ${CMAKE_BINARY_DIR}/debian CACHE PATH
 # the cache is named alike wherever it lies, as the checkout and the build are (the top
 # CMakeLists.txt), and after them, so that its name wins where the cache lies inside them.
 if(DEFINED TARVELIN_PREFIX_MAPS)
+  tarvelin_refuse_unmappable_folder("Debian cache (TARVELIN_DEBIAN_CACHE)" ${TARVELIN_DEBIAN_CACHE})
   set(cache_map -ffile-prefix-map=${TARVELIN_DEBIAN_CACHE}=/usr/src/tarvelin/debian)
   add_compile_options(${cache_map})
   list(APPEND TARVELIN_PREFIX_MAPS ${cache_map})
@@ -130,7 +131,7 @@ endfunction()
 function(tarvelin_hand_sysroot target folder)
   cmake_parse_arguments(PARSE_ARGV 2 hand "" "" "COMPILE;LINK")
   target_compile_options(${target} PRIVATE ${hand_COMPILE})
-  target_link_options(${target} PRIVATE ${hand_LINK})
+  tarvelin_literal_link_options(${target} ${hand_LINK})
 endfunction()
 
 function(tarvelin_use_debian_glibc)
@@ -265,6 +266,7 @@ function(tarvelin_use_debian_musl layer program)
   add_dependencies(${program} ${program}_c_library)
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${stripped})
   # The start-up files around the program's objects, the C library and libgcc after them.
-  target_link_options(${program} PRIVATE -static -nostdlib ${pieces}/crt1.o ${pieces}/crti.o)
+  target_link_options(${program} PRIVATE -static -nostdlib)
+  tarvelin_literal_link_options(${program} ${pieces}/crt1.o ${pieces}/crti.o)
   target_link_libraries(${program} PRIVATE ${pieces}/libc.a ${libgcc} ${pieces}/crtn.o)
 endfunction()

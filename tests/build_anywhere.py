@@ -6,10 +6,15 @@
 
 """Builds the project from a fresh copy of the checkout the ways users and distributions do, one
 row of the table below each: offline, without dpkg or apt-get, with a dpkg of another machine,
-from other APT sources, in folders with a blank and a non-ASCII letter, with a damaged sysroot,
-from the source tarball without git, and the release from a filled and from an empty cache.
+from other APT sources, in folders with a blank, the shell's own characters and a non-ASCII
+letter, with a damaged sysroot, from the source tarball without git, and the release from a
+filled and from an empty cache.
 
-Usage: build_anywhere.py SOURCE --debian-cache CACHE --processors N [--downloads]
+Usage: build_anywhere.py SOURCE --debian-cache CACHE --processors N [--downloads] [--release FOLDER]
+
+The row in odd folders makes the release, from a checkout and a cache whose folders hold a blank,
+a quote, "(", "&", "$" and a backquote, and it must equal FOLDER, the release test's own release,
+byte for byte; without --release (a build that makes no release) it is skipped, saying so.
 
 A row either builds, and its tarvelin (and tarvelin-static, where it is made) then passes the
 end-to-end case table, or fails as it must, with every text of its cause and remedy in its
@@ -42,8 +47,10 @@ sys.dont_write_bytecode = True
 import support  # noqa: E402
 
 HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "dpkg-query", "apt-get", "apt"), "apt-get": ("apt-get", "apt")}
-# A blank and a non-ASCII letter, in each of the checkout's, the build's and the cache's folders.
-ODD = "with blank ä"
+# In each of the checkout's, the build's and the cache's folders: a blank, a quote, a comma, the
+# shell's "(", "&", "$" and backquote, and a non-ASCII letter. (CMake cannot take ";", '"', "\" or "#"
+# in a build folder's name, nor the compilers "=": doc/BUILDING.md says so, and the configure.)
+ODD = "O'Brien, (R&D) $x `y` ä"
 SOURCES_PARTS = Path("/etc/apt/sources.list.d")
 SOURCES_LIST = Path("/etc/apt/sources.list")
 # The host's programs, the manual as text, and the DOS program and the page, which the FreeDOS
@@ -78,13 +85,14 @@ class Row:
     source_tarball: bool = False
     pins: tuple = ()            # (text, replacement) in the copy's cmake/debian_packages.txt
     targets: tuple = ("tarvelin",)
+    release: bool = False       # the row makes the release, which must equal the release test's
     fails_with: tuple = ()      # the texts the failing configure must print; none: it builds
     tools: tuple = ()           # what the row needs beyond every row's tools, as tools.tsv names them
 
 
 ROWS = [
     # Every machine's build, first: the longest row, beside which the others run.
-    Row("odd_folders", preset="release", cache="filled", odd_folders=True, targets=("all",)),
+    Row("odd_folders", preset="release", cache="filled", odd_folders=True, targets=("release",), release=True),
     Row("no_network", offline=True),
     Row("no_dpkg", hide="dpkg"),
     Row("dpkg_without_apt_get", hide="apt-get"),
@@ -130,9 +138,9 @@ def must(command, log, **options):
 
 
 def copy_checkout(source, folder, log):
-    """A fresh clone's equal: the tracked files as they are in the checkout, committed anew; from a
-    source release (the source tarball, which has no git), a fresh unpacking's: the files it lists
-    and the list."""
+    """A fresh clone's equal: the tracked files as they are in the checkout, committed anew at the
+    time of the checkout's last commit, which the release's time stamps are; from a source release
+    (the source tarball, which has no git), a fresh unpacking's: the files it lists and the list."""
     if (source / SOURCE_RELEASE).exists():
         listed = (source / SOURCE_RELEASE).read_text(encoding="utf-8").splitlines()[1:]
         for name in [SOURCE_RELEASE, *filter(None, listed)]:
@@ -147,7 +155,9 @@ def copy_checkout(source, folder, log):
     identity = ["-c", "user.name=build_anywhere", "-c", "user.email=build_anywhere@tests.invalid"]
     must(["git", "init", "-q", str(folder)], log)
     must(["git", "-C", str(folder), "add", "-A"], log)
-    must(["git", "-C", str(folder), *identity, "commit", "-q", "-m", "checkout"], log)
+    time = must(["git", "-C", source, "log", "-1", "--format=%ct"], log).strip()
+    must(["git", "-C", str(folder), *identity, "commit", "-q", "-m", "checkout"], log,
+         env=dict(os.environ, GIT_AUTHOR_DATE=f"{time} +0000", GIT_COMMITTER_DATE=f"{time} +0000"))
 
 
 def fill_cache(debian_cache, cache):
@@ -264,16 +274,21 @@ def row_tools(row):
 
 
 def not_a_clone(source):
-    """Why the rows cannot copy the sources as git tracks them; None in a git clone (or where git
-    is missing, which each row says itself)."""
+    """Why the rows cannot copy the sources as git tracks them; None in a git clone or a source
+    release, which lists its files itself (or where git is missing, which each row says itself)."""
+    if (source / SOURCE_RELEASE).exists():
+        return None
     if shutil.which("git") and subprocess.run(["git", "-C", source, "rev-parse", "--git-dir"],
                                               capture_output=True).returncode != 0:
         return f"it copies the checkout as git tracks it, and {source} is no git clone (a source release, say)"
     return None
 
 
-def why_not(row, debian_cache, registry, downloads, source):
+def why_not(row, debian_cache, registry, downloads, source, release):
     """Why the row cannot run on this machine, or in this build; None where it can."""
+    if row.release and not release:
+        return ("it compares its release with the release test's, and this build makes no release "
+                "(TARVELIN_PACKAGE_TESTS)")
     changes_machine = row.hide or row.dpkg_answers or row.sources or row.offline
     if changes_machine and os.geteuid() != 0:
         return "it hides tools, changes the APT sources or cuts the network in namespaces of its own, which needs root"
@@ -312,7 +327,18 @@ def existing_targets(build, targets, log):
     return [target for target in targets if target in names]
 
 
-def run_row(row, source, debian_cache):
+def release_differences(made, expected):
+    """The row's release against the release test's, file by file."""
+    if not (expected / "SHA256SUMS").is_file():
+        return [f"{expected} holds no release (the release test makes it)"]
+    ours = {path.name: path.read_bytes() for path in made.iterdir()}
+    theirs = {path.name: path.read_bytes() for path in expected.iterdir()}
+    return ([f"it lacks {name}" for name in sorted(theirs.keys() - ours.keys())]
+            + [f"it has {name} besides" for name in sorted(ours.keys() - theirs.keys())]
+            + [f"its {name} differs" for name in sorted(ours.keys() & theirs.keys()) if ours[name] != theirs[name]])
+
+
+def run_row(row, source, debian_cache, release):
     scratch = Path(tempfile.mkdtemp(prefix=f"build_anywhere-{row.name}-"))
     log = scratch / "log"
     try:
@@ -331,7 +357,8 @@ def run_row(row, source, debian_cache):
             fill_cache(debian_cache, cache)
         wrapper = namespace_setup(row, scratch) or []
         env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL="1")
-        env.pop("SOURCE_DATE_EPOCH", None)
+        if not row.release:
+            env.pop("SOURCE_DATE_EPOCH", None)
         if row.source_tarball:
             checkout = source_release(checkout, scratch, log, env)
         build = checkout / "build" / (f"folder {ODD}" if row.odd_folders else row.preset)
@@ -362,6 +389,9 @@ def run_row(row, source, debian_cache):
         targets = existing_targets(build, row.targets, log)
         must([*wrapper, "cmake", "--build", build, "--target", *targets], log, env=env)
         case_tables(build, checkout, log)
+        if row.release and (differences := release_differences(build / "release", release)):
+            raise RowFailed(f"the release from {checkout} with the cache {cache} is not the release test's "
+                            f"({release}): {'; '.join(differences)}")
         if row.source_tarball:
             # Packaged as a clone is, the time stamps the release's own.
             must(["cpack", "-G", "External;TGZ"], log, cwd=build, env=env)
@@ -423,13 +453,14 @@ def main():
     parser.add_argument("--debian-cache", type=Path, required=True)
     parser.add_argument("--processors", type=int, required=True)
     parser.add_argument("--downloads", action="store_true", help="run the rows that fetch Debian packages")
+    parser.add_argument("--release", type=Path)
     options = parser.parse_args()
     workers = max(1, min(options.processors, len(os.sched_getaffinity(0))))
     fetching = options.downloads and any(map(needs_registry, ROWS))
     registry = registry_missing(options.source.resolve()) if fetching else None
     runnable, skipped = [], []
     for row in ROWS:
-        reason = why_not(row, options.debian_cache, registry, options.downloads, options.source)
+        reason = why_not(row, options.debian_cache, registry, options.downloads, options.source, options.release)
         (skipped if reason else runnable).append((row, reason))
     for row, reason in skipped:
         print(f"SKIP {row.name}: {reason}")
@@ -437,7 +468,8 @@ def main():
         return support.skip(f"no row can run here: {'; '.join(sorted({reason for _, reason in skipped}))}")
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
-        futures = {pool.submit(run_row, row, options.source.resolve(), options.debian_cache.resolve()): row
+        futures = {pool.submit(run_row, row, options.source.resolve(), options.debian_cache.resolve(),
+                               options.release and options.release.resolve()): row
                    for row, _ in runnable}
         for future in concurrent.futures.as_completed(futures):
             row = futures[future]

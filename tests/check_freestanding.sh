@@ -95,7 +95,7 @@ if kind != "linux":
     core += ["-ffreestanding", "-fno-stack-protector"]
 if kind in ("dos", "windows"):
     core += ["-mgeneral-regs-only"]
-platform = {"dos": ["-m16"], "web": ["--target=wasm32"], "linux": ["-flto=auto"]}.get(kind, [])
+platform = {"dos": ["-m16"], "web": ["--target=wasm32"], "linux": ["-flto"]}.get(kind, [])
 layer = ["-D_FORTIFY_SOURCE="] if kind == "linux" else []
 for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
     source = os.path.relpath(os.path.realpath(entry["file"]), root)

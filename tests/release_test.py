@@ -14,13 +14,15 @@ package, is one the build has now (by its build ID where it is ELF, as the packa
 rest, else byte for byte).
 
 Usage: release_test.py SOURCE_DIR --builds FOLDER... --source-tarball NAME --files NAME...
-                       -- RELEASE_COMMAND...
+                       [--keep FOLDER] -- RELEASE_COMMAND...
 The builds are this build and each of its machines' folders, whose products.txt
-(cmake/products.cmake) lists what each ships.
+(cmake/products.cmake) lists what each ships. With --keep, the release is made in FOLDER and left
+there, for the tests that compare another release with it.
 """
 import argparse
 import io
 import re
+import shutil
 import subprocess
 import sys
 import tarfile
@@ -153,12 +155,14 @@ def main():
     parser.add_argument("--builds", type=Path, nargs="+", required=True)
     parser.add_argument("--source-tarball", required=True)
     parser.add_argument("--files", nargs="+", required=True)
+    parser.add_argument("--keep", type=Path)
     options = parser.parse_args(sys.argv[1:split])
     release, expected = sys.argv[split + 1:], set(options.files)
     shipped = Shipped(options.builds)
     with tempfile.TemporaryDirectory() as scratch:
-        output = Path(scratch) / "release"
-        output.mkdir()
+        output = options.keep or Path(scratch) / "release"
+        shutil.rmtree(output, ignore_errors=True)
+        output.mkdir(parents=True)
         for name, data in LEFTOVERS.items():
             (output / name).write_bytes(data)
         subprocess.run([*release, "--output", str(output)], check=True, stdout=subprocess.DEVNULL)

@@ -32,9 +32,10 @@ set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -mregparm=3 -mno-mmx -mno-sse -fno-pi
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 
 # The linker drops sections only when it writes ELF, so the image is linked as ELF, beside the
-# program's objects, and then copied out as the bare .COM.
+# program's objects, and then copied out as the bare .COM. The linker script is each program's
+# link option (platform/dos/CMakeLists.txt), quoted there for the shell whatever its folder holds.
 set(TARVELIN_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../../platform/dos/com.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE
-  "${TARVELIN_DOS_LD} -m elf_i386 -T \"${TARVELIN_DOS_LINKER_SCRIPT}\" --gc-sections --no-warn-rwx-segments -z noexecstack <LINK_FLAGS> -o <OBJECT_DIR>/<TARGET_NAME>.elf <OBJECTS> <LINK_LIBRARIES>"
+  "${TARVELIN_DOS_LD} -m elf_i386 --gc-sections --no-warn-rwx-segments -z noexecstack <LINK_FLAGS> -o <OBJECT_DIR>/<TARGET_NAME>.elf <OBJECTS> <LINK_LIBRARIES>"
   "${TARVELIN_DOS_OBJCOPY} -O binary <OBJECT_DIR>/<TARGET_NAME>.elf <TARGET>")
 set(CMAKE_ASM_LINK_EXECUTABLE ${CMAKE_CXX_LINK_EXECUTABLE})

@@ -14,10 +14,13 @@
 # the small text operations every route statement goes through are inlined and the ones it
 # never calls left out; whatever links the core links that way too. (Not the sanitizers' and
 # fuzzers' builds, whose reports want the code as written, nor a machine whose toolchain file
-# says its linker cannot.)
+# says its linker cannot.) GCC's link-time jobs run one after the other, in the linker's own
+# process: run side by side, GCC writes them into a makefile for make's shell with every option
+# in single quotes, unescaped, so that a folder name holding a quote breaks the link. The program is
+# small enough for one job.
 set(TARVELIN_LINK_TIME_OPTIMISATION)
 if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ AND NOT TARVELIN_WITHOUT_LINK_TIME_OPTIMISATION)
-  set(TARVELIN_LINK_TIME_OPTIMISATION -flto=auto)
+  set(TARVELIN_LINK_TIME_OPTIMISATION $<IF:$<CXX_COMPILER_ID:GNU>,-flto=1,-flto>)
 endif()
 
 # tarvelin_posix_core_flags(<core>): the core library as the programs link it. (A toolchain file
@@ -42,7 +45,7 @@ endfunction()
 # in. The link map in <map> records which pieces of the toolchain's libraries the linker copied
 # into the program, for its copyright file.
 function(tarvelin_posix_program_flags program layer map)
-  target_link_options(${program} PRIVATE "LINKER:-Map=${map}")
+  tarvelin_literal_link_options(${program} -Xlinker -Map=${map})
   tarvelin_map_in_c_locale(${program})
   target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_compile_options(${program} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
@@ -64,7 +67,7 @@ function(tarvelin_posix_program_flags program layer map)
   # version.
   tarvelin_use_debian_glibc(${program} ${layer})
   # The program is optimised at link time, and the link writes debug information of its own.
-  target_link_options(${program} PRIVATE ${TARVELIN_PREFIX_MAPS})
+  tarvelin_literal_link_options(${program} ${TARVELIN_PREFIX_MAPS})
 endfunction()
 
 # tarvelin_posix_static_flags(<program> <layer> <map>): tarvelin-static and its layer, compiled
@@ -72,7 +75,8 @@ endfunction()
 # <map>.
 function(tarvelin_posix_static_flags program layer map)
   target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
-  target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now ${TARVELIN_PREFIX_MAPS} "LINKER:-Map=${map}")
+  target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now)
+  tarvelin_literal_link_options(${program} ${TARVELIN_PREFIX_MAPS} -Xlinker -Map=${map})
   tarvelin_map_in_c_locale(${program})
   tarvelin_use_debian_musl(${layer} ${program})
 endfunction()

@@ -22,9 +22,12 @@ function(tarvelin_windows_program name entry)
 endfunction()
 
 # tarvelin_windows_shipped_flags(<program>): stripped, with no time stamp in the image, so that
-# the same sources make the same file; its link map beside it, for its copyright file.
+# the same sources make the same file; its link map beside it (in its RUNTIME_OUTPUT_DIRECTORY),
+# for its copyright file.
 function(tarvelin_windows_shipped_flags program)
-  target_link_options(${program} PRIVATE -s LINKER:--no-insert-timestamp LINKER:-Map=$<TARGET_FILE:${program}>.map)
+  get_target_property(folder ${program} RUNTIME_OUTPUT_DIRECTORY)
+  target_link_options(${program} PRIVATE -s LINKER:--no-insert-timestamp)
+  tarvelin_literal_link_options(${program} -Xlinker -Map=${folder}/${program}${CMAKE_EXECUTABLE_SUFFIX}.map)
   # In the C locale, as the copyright file's writer reads the map's words (GNU ld writes its
   # headings in the builder's language).
   set_property(TARGET ${program} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C)
