@@ -38,6 +38,8 @@ const NO_DOWNLOAD_GRACE_MS = 500;
 // A saved file is whole when nothing else is in the folder (no partial file beside it) and its
 // size has held for this long.
 const SAVED_STEADY_MS = 200;
+// The names an engine writes a download under until it is whole: Chromium's and Firefox's.
+const UNFINISHED_DOWNLOAD = /\.(crdownload|part)$/;
 const SAVED_NAME = "routes.ctl";
 
 // Each state the page can show, in the order a user may meet them on one page, judged by the
@@ -266,7 +268,7 @@ async function download(session) {
     let steady = null;
     await waitFor(() => {
         const names = fs.readdirSync(downloads);
-        const size = names.length === 1 ? fs.statSync(path.join(downloads, names[0])).size : -1;
+        const size = names.length === 1 ? savedSize(names[0]) : -1;
         if (steady === null || steady.names.join() !== names.join() || steady.size !== size) {
             steady = { names, size, since: Date.now() };
         }
@@ -277,6 +279,23 @@ async function download(session) {
     const bytes = fs.readFileSync(path.join(downloads, name));
     emptyDownloads();
     return { name, state: "completed", bytes };
+}
+
+// The size of a file in the downloads folder, -1 while it is still being written: an engine
+// writes a download under a name of its own and renames it when done, perhaps between the
+// folder's listing and this look at it.
+function savedSize(name) {
+    if (UNFINISHED_DOWNLOAD.test(name)) {
+        return -1;
+    }
+    try {
+        return fs.statSync(path.join(downloads, name)).size;
+    } catch (error) {
+        if (error.code === "ENOENT") {
+            return -1;
+        }
+        throw error;
+    }
 }
 
 function emptyDownloads() {
