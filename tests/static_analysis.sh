@@ -15,9 +15,21 @@ host=$2
 shift 2
 cd "$root"
 status=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# The build's compile commands as clang reads them: GCC's link-time jobs are counted (-flto=1, run
+# in GCC's own process), a count clang does not take, and link-time optimisation is nothing to the
+# analysis.
+commands_for_clang() {
+  local folder
+  folder=$(mktemp -d -p "$scratch")
+  sed -E 's/ -flto=[0-9]+/ -flto/g' "$1/compile_commands.json" >"$folder/compile_commands.json"
+  echo "$folder"
+}
 # Sources of one build, with that build's compile commands; extra arguments before "--".
 tidy() {
-  local build=$1 source extra=()
+  local build source extra=()
+  build=$(commands_for_clang "$1")
   shift
   while [ "$1" != -- ]; do
     extra+=("--extra-arg=$1")
