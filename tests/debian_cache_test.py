@@ -5,8 +5,8 @@
 # SPDX-License-Identifier: MIT
 
 """The shared Debian cache under concurrent first builds: ten runs of the fetcher at once, each
-for two sysroots, on a fresh cache that holds the pinned packages (copied from this build's
-cache, so that nothing is downloaded); each must print the sysroot's folder and succeed, and
+for two sysroots (one where the build made no other machine's program), on a fresh cache that
+holds the pinned packages (copied from this build's cache, so that nothing is downloaded); each must print the sysroot's folder and succeed, and
 each sysroot must end whole, as its manifest and its record of its packages' files say. Then a
 damaged file, found by the ten again at once, is unpacked again once, named, and the sysroot
 ends whole.
@@ -22,7 +22,10 @@ from pathlib import Path
 SOURCE, BUILD_CACHE = Path(sys.argv[1]), Path(sys.argv[2])
 FETCHER = SOURCE / "cmake" / "fetch_debian_packages.py"
 PINS = SOURCE / "cmake" / "debian_packages.txt"
-SYSROOTS = ("musl-amd64", "musl-arm64")
+# This machine's musl sysroot, which every pinned build's configure fetches, and a second one where
+# the build made that machine's programs too (its toolchain installed), so that two sysroots are
+# unpacked at once.
+FIRST_SYSROOT, SECOND_SYSROOT = "musl-amd64", "musl-arm64"
 RUNS = 10
 sys.path.insert(0, str(FETCHER.parent))
 import fetch_debian_packages  # noqa: E402
@@ -35,11 +38,11 @@ def pins_of(sysroots):
             if line.split()[:1] and line.split()[0] in sysroots]
 
 
-def fetch_all(pins, cache):
+def fetch_all(pins, cache, sysroots):
     """Every sysroot fetched by every run, all at once; what each run printed and said."""
     def fetch(job):
         results = []
-        for sysroot in SYSROOTS:
+        for sysroot in sysroots:
             results.append(subprocess.run([sys.executable, FETCHER, pins, cache, sysroot],
                                           capture_output=True, text=True))
         return results
@@ -57,10 +60,19 @@ def whole(pins, cache, sysroot):
     return reason
 
 
-def main():
-    lines = pins_of(SYSROOTS)
-    debs = [BUILD_CACHE / "debs" / f"{line.split()[3]}_{line.split()[4].replace(':', '%3a')}_{line.split()[2]}.deb"
+def packages_of(lines):
+    return [BUILD_CACHE / "debs" / f"{line.split()[3]}_{line.split()[4].replace(':', '%3a')}_{line.split()[2]}.deb"
             for line in lines]
+
+
+def main():
+    sysroots = [FIRST_SYSROOT]
+    if all(deb.exists() for deb in packages_of(pins_of([SECOND_SYSROOT]))):
+        sysroots.append(SECOND_SYSROOT)
+    else:
+        print(f"only {FIRST_SYSROOT} is fetched at once: the build made no program linked against {SECOND_SYSROOT}")
+    lines = pins_of(sysroots)
+    debs = packages_of(lines)
     missing = [str(deb) for deb in debs if not deb.exists()]
     if missing:
         print(f"the build's cache lacks {', '.join(missing)}, which its configure fetches")
@@ -77,24 +89,24 @@ def main():
         pins = Path(scratch) / "debian_packages.txt"
         pins.write_text("".join(line + "\n" for line in lines), encoding="utf-8")
 
-        for result in fetch_all(pins, cache):
+        for result in fetch_all(pins, cache, sysroots):
             if result.returncode != 0 or not result.stdout.strip().startswith(str(cache / "sysroots")):
                 failures.append(f"a concurrent first fetch failed (status {result.returncode}): {result.stderr[-2000:]}")
-        for sysroot in SYSROOTS:
+        for sysroot in sysroots:
             reason = whole(pins, cache, sysroot)
             if reason:
                 failures.append(f"after ten concurrent first fetches, {sysroot} is not whole: {reason}")
 
-        damaged = cache / "sysroots" / SYSROOTS[0] / DAMAGED
+        damaged = cache / "sysroots" / FIRST_SYSROOT / DAMAGED
         original = damaged.read_bytes()
         damaged.write_bytes(original[:100])
-        results = fetch_all(pins, cache)
+        results = fetch_all(pins, cache, sysroots)
         told = [result for result in results if DAMAGED in result.stderr]
         if any(result.returncode != 0 for result in results) or len(told) != 1:
             failures.append(f"a damaged file must be named and unpacked again by one of the ten concurrent runs, and "
                             f"every run succeed; {len(told)} named it: "
                             + " | ".join(result.stderr[-500:] for result in results if result.stderr))
-        if damaged.read_bytes() != original or whole(pins, cache, SYSROOTS[0]):
+        if damaged.read_bytes() != original or whole(pins, cache, FIRST_SYSROOT):
             failures.append(f"the damaged {DAMAGED} was not unpacked again whole")
     for failure in failures:
         print(failure)
