@@ -77,6 +77,14 @@ class Failure(Exception):
     """What the test found wrong."""
 
 
+def writable(folder):
+    """Whether this user can keep packages in the folder, or make it (a shared cache under /var
+    may belong to root)."""
+    while not folder.exists():
+        folder = folder.parent
+    return os.access(folder, os.W_OK | os.X_OK)
+
+
 # The cache: each package's wanted files, unpacked once into a folder of its own.
 @contextlib.contextmanager
 def locked(path):
@@ -394,6 +402,9 @@ def run(options):
     if options.package_of and not shutil.which(options.cpack or ""):
         raise Skip("cpack is not installed (Debian package cmake)")
     cache = options.cache
+    if not writable(cache):
+        raise Skip(f"the kernels' cache {cache} cannot be written by this user: set TARVELIN_KERNEL_CACHE "
+                   "to a folder of its own")
     architecture = options.architecture
     kernel_suite = RELEASES[options.kernel_release]
     kernel = kept_package(cache, kernel_suite, architecture, f"linux-image-{options.kernel_flavour}",
