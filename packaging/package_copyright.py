@@ -71,10 +71,12 @@ def mapped_files(map_text, link_folder):
             loading = True
             if line.endswith(".o"):
                 yield line[len(GNU_LOAD):]
-        elif not loading and line[:1] not in ("", " ", "\t"):
+        elif not loading and line[:1] not in ("", " ", "\t") and GNU_MEMBER.search(line):
             archive = gnu_member_archive(line, link_folder)
-            if archive:
-                yield archive
+            if not archive:
+                raise SystemExit(f"package_copyright: the link map names a library member whose archive is "
+                                 f"not there to name its owner: {line}")
+            yield archive
 
 
 def gnu_member_archive(line, link_folder):
