@@ -417,8 +417,11 @@ async function copyProblems(session, entry) {
     await waitInPage(session.page, () => document.getElementById("copied").textContent !== "", null, "the copy to be confirmed");
     const want = entry.lines.map((line) => `${line}\r\n`).join("");
     const handed = await session.page.evaluate(() => window.copied);
-    const held = engine.readsClipboard ? await session.page.evaluate(() => navigator.clipboard.readText()) : want;
-    for (const [how, copied] of [["handed to the clipboard", handed], ["read back from the clipboard", held]]) {
+    const copies = [["handed to the clipboard", handed]];
+    if (engine.readsClipboard) {
+        copies.push(["read back from the clipboard", await session.page.evaluate(() => navigator.clipboard.readText())]);
+    }
+    for (const [how, copied] of copies) {
         if (copied !== want) {
             problems.push(`${how}: ${brief(copied)}, want ${brief(want)}`);
         }
