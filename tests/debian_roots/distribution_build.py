@@ -281,7 +281,9 @@ def clone_source(source, root):
     time."""
     copy_source(source, root / SOURCE.lstrip("/"))
     when = subprocess.run(["git", "-C", str(source), "log", "-1", "--format=%cI"], capture_output=True, text=True)
-    date = when.stdout.strip() if when.returncode == 0 else "2005-02-13T00:00:00Z"
+    if when.returncode != 0:
+        raise roots.Failure(f"git cannot tell when {source} was last committed: {when.stderr.strip()}")
+    date = when.stdout.strip()
     identity = {"GIT_AUTHOR_NAME": "newcomer", "GIT_AUTHOR_EMAIL": "newcomer@example.org", "GIT_AUTHOR_DATE": date,
                 "GIT_COMMITTER_NAME": "newcomer", "GIT_COMMITTER_EMAIL": "newcomer@example.org",
                 "GIT_COMMITTER_DATE": date}
