@@ -6,8 +6,9 @@
 
 """Fails, naming them, on the skips of a CTest run that CI does not mean: every test CTest
 reports as skipped, and every part of a test that its output reports as skipped on a line
-"SKIP <part>: <reason>" (the rows of build_anywhere), unless .ci/deliberate_skips.tsv lists it for
-the preset. Read from the JUnit file CTest writes (the test presets' outputJUnitFile), so that a
+"SKIP <part>: <reason>" (the rows of build_anywhere; a runner's other notes of what it leaves out,
+such as a case table's cases of another platform, are the test's own design, not skips of a
+missing tool), unless .ci/deliberate_skips.tsv lists it for the preset. Read from the JUnit file CTest writes (the test presets' outputJUnitFile), so that a
 test added anywhere is held to it without being named here.
 
 Usage: unexpected_skips.py PRESET JUNIT_FILE"""

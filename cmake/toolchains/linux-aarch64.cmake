@@ -9,8 +9,6 @@ set(TARVELIN_TRIPLE aarch64-linux-gnu)
 set(TARVELIN_QEMU aarch64)
 set(TARVELIN_DEBIAN_ARCHITECTURE arm64)
 set(TARVELIN_RPM_ARCHITECTURE aarch64)
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release, its flavour (the package linux-image-FLAVOUR) and console.
 set(TARVELIN_KERNEL_RELEASE 13)
 set(TARVELIN_KERNEL_FLAVOUR cloud-arm64)
 set(TARVELIN_SYSTEM_EMULATOR qemu-system-aarch64 -M virt -cpu cortex-a53)

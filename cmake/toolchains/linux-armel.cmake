@@ -16,8 +16,6 @@ set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 set(TARVELIN_ALSO_RUNS_ON arm926 arm1176)
 set(CMAKE_C_FLAGS_INIT -march=armv5te)
 set(CMAKE_CXX_FLAGS_INIT -march=armv5te)
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release, its flavour (the package linux-image-FLAVOUR) and console.
 # No Debian kernel boots one of QEMU's ARMv5 boards, so the Raspberry Pi Zero's ARM1176 (ARMv6)
 # it is, with the board's device tree from the kernel package; QEMU lacks the Pi's power
 # block, whose driver would wait for it for ever.

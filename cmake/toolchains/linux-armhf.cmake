@@ -17,8 +17,6 @@ set(TARVELIN_STOPS_ON arm1176)
 set(TARVELIN_GUIDE_NAMES_BOARDS ON)
 set(CMAKE_C_FLAGS_INIT "-march=armv6 -mfpu=vfp -mfloat-abi=hard -marm")
 set(CMAKE_CXX_FLAGS_INIT "-march=armv6 -mfpu=vfp -mfloat-abi=hard -marm")
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release, its flavour (the package linux-image-FLAVOUR) and console.
 set(TARVELIN_KERNEL_RELEASE 13)
 set(TARVELIN_KERNEL_FLAVOUR armmp)
 set(TARVELIN_SYSTEM_EMULATOR qemu-system-arm -M virt,highmem=off -cpu cortex-a15)

@@ -12,9 +12,7 @@ set(TARVELIN_MUSL_TRIPLE i386-linux-musl)
 # build machine's own processor, so each death test starts it afresh instead (GoogleTest's
 # threadsafe style; on the other machines that start would need binfmt_misc).
 set(TARVELIN_DEATH_TEST_STYLE threadsafe)
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release (Debian 13 has no kernel of this architecture), its flavour
-# (the package linux-image-FLAVOUR) and console.
+# Debian 13 has no kernel of this architecture to boot its programs on.
 set(TARVELIN_KERNEL_RELEASE 12)
 set(TARVELIN_KERNEL_FLAVOUR 686)
 set(TARVELIN_SYSTEM_EMULATOR qemu-system-i386 -cpu pentium2)

@@ -19,9 +19,7 @@ set(TARVELIN_LINKS_WITH_GNU_LD ON)
 # which the static program's 64-bit ones overflow: it would crash at its first call of the C
 # library.
 set(TARVELIN_WITHOUT_LINK_TIME_OPTIMISATION ON)
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release (Debian 13 has no kernel of this architecture), its flavour
-# (the package linux-image-FLAVOUR) and console.
+# Debian 13 has no kernel of this architecture to boot its programs on.
 set(TARVELIN_KERNEL_RELEASE 12)
 set(TARVELIN_KERNEL_FLAVOUR 5kc-malta)
 set(TARVELIN_SYSTEM_EMULATOR qemu-system-mips64el -M malta -cpu 5KEc)

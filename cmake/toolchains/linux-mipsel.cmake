@@ -13,9 +13,7 @@ set(TARVELIN_DEBIAN_ARCHITECTURE mipsel)
 set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 # lld refuses the absolute relocations in the C library's and libgcc's objects.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release (Debian 13 has no kernel of this architecture), its flavour
-# (the package linux-image-FLAVOUR) and console.
+# Debian 13 has no kernel of this architecture to boot its programs on.
 set(TARVELIN_KERNEL_RELEASE 12)
 set(TARVELIN_KERNEL_FLAVOUR 4kc-malta)
 set(TARVELIN_SYSTEM_EMULATOR qemu-system-mipsel -M malta -cpu 24Kc)

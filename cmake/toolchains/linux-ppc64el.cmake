@@ -10,8 +10,6 @@ set(TARVELIN_DEBIAN_ARCHITECTURE ppc64el)
 # Left out of Debian 11's long-term support.
 set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 set(TARVELIN_RPM_ARCHITECTURE ppc64le)
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release, its flavour (the package linux-image-FLAVOUR) and console.
 set(TARVELIN_KERNEL_RELEASE 13)
 set(TARVELIN_KERNEL_FLAVOUR powerpc64le)
 set(TARVELIN_SYSTEM_EMULATOR qemu-system-ppc64 -M pseries -cpu power9)

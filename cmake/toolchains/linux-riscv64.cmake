@@ -16,8 +16,6 @@ set(TARVELIN_LINKS_WITH_GNU_LD ON)
 # The plugin's code generation for the link-time-optimised core takes the machine's ABI from the
 # link, not from the objects.
 set(TARVELIN_LINK_TIME_OPTIMISATION_LINK_OPTIONS -Wl,-plugin-opt=-target-abi=lp64d)
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release, its flavour (the package linux-image-FLAVOUR) and console.
 set(TARVELIN_KERNEL_RELEASE 13)
 set(TARVELIN_KERNEL_FLAVOUR riscv64)
 set(TARVELIN_SYSTEM_EMULATOR qemu-system-riscv64 -M virt -bios default)

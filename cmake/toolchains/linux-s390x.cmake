@@ -13,8 +13,6 @@ set(TARVELIN_DEBIAN_ROOT_RELEASE 12)
 set(TARVELIN_RPM_ARCHITECTURE s390x)
 # lld learns s390x after LLVM 14.
 set(TARVELIN_LINKS_WITH_GNU_LD ON)
-# The Debian kernel its programs are booted on, as the init of the QEMU machine named here
-# (tests/kernels/): its release, its flavour (the package linux-image-FLAVOUR) and console.
 set(TARVELIN_KERNEL_RELEASE 13)
 set(TARVELIN_KERNEL_FLAVOUR s390x)
 set(TARVELIN_SYSTEM_EMULATOR qemu-system-s390x -M s390-ccw-virtio)
