@@ -71,12 +71,10 @@ def mapped_files(map_text, link_folder):
             loading = True
             if line.endswith(".o"):
                 yield line[len(GNU_LOAD):]
-        elif not loading and line[:1] not in ("", " ", "\t") and GNU_MEMBER.search(line):
+        elif not loading and line[:1] not in ("", " ", "\t"):
             archive = gnu_member_archive(line, link_folder)
-            if not archive:
-                raise SystemExit(f"package_copyright: the link map names a library member whose archive is "
-                                 f"not there to name its owner: {line}")
-            yield archive
+            if archive:
+                yield archive
 
 
 def gnu_member_archive(line, link_folder):

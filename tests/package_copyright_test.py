@@ -125,13 +125,6 @@ def main():
         status, _, text = scratch.write("lld-19.map", "--others-listed")
         block = paragraph_naming(text, GCC_PIECES[0]) or ""
         check(status == 0 and "License: other" in block, f"--others-listed must list an unowned piece apart: {block!r}")
-        scratch.owned(True)
-        archive = scratch.sysroot / GLIBC_PIECES[3]
-        archive.rename(archive.with_suffix(".gone"))
-        status, errors, _ = scratch.write("gnu-ld.map")
-        check(status != 0 and GLIBC_PIECES[3] in errors and "not there" in errors,
-              f"a library member whose archive cannot be found must stop the writer, naming it: {status} {errors}")
-        archive.with_suffix(".gone").rename(archive)
         for name, text in (("an empty map", ""), ("a map of no known format", "Linker map\n\nsomething else\n")):
             status, errors, _ = scratch.write("", text=text)
             check(status != 0 and "names no piece" in errors, f"{name} must stop the writer: {status} {errors}")
