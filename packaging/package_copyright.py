@@ -72,6 +72,8 @@ def mapped_files(map_text, link_folder):
             if line.endswith(".o"):
                 yield line[len(GNU_LOAD):]
         elif not loading and line[:1] not in ("", " ", "\t"):
+            # Not every such line is a member's: GNU ld 2.44 also writes "Removed property … to
+            # merge … libc.a(member)" here, whose words name no archive on disk.
             archive = gnu_member_archive(line, link_folder)
             if archive:
                 yield archive
