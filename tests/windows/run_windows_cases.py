@@ -113,6 +113,11 @@ class Wine:
 
     def __enter__(self):
         subprocess.run(["wineserver", "-p"], env=self.environment, check=True)
+        # The prefix made whole before the first case: left to the first program, Wine makes it
+        # while that program starts, which on a busy machine can fail the program's own start.
+        done = self.run("wineboot", "--init")
+        if done.returncode != 0:
+            sys.exit(f"FAIL wineboot could not make the prefix (status {done.returncode}): {done.stderr[-2000:]!r}")
         return self
 
     def __exit__(self, *exception):
