@@ -2,7 +2,7 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The products of this build that the stale-program test (tests/stale_products.py) watches,
+# The products of this build that the stale-program test (tests/build/stale_products.py) watches,
 # written to products.txt in the build folder when the build is generated, one a line after its
 # role: "shipped" for what users get (each platform names its own with tarvelin_shipped()),
 # "core" for every program that links the core, found here from the targets themselves, so that

@@ -37,7 +37,7 @@ root=$1
 shift
 status=0
 # The objects are read with LLVM's tools, which read every machine's format; without them the
-# check cannot be made, and CTest is told it was skipped (tests/runner_test.cmake). Each is run
+# check cannot be made, and CTest is told it was skipped (tests/support/runner_test.cmake). Each is run
 # once here, as a tool that is there but does not run would leave the lists below empty.
 for tool in llvm-nm llvm-objdump; do
   "$tool" --version >/dev/null 2>&1 ||

@@ -56,15 +56,15 @@ import support  # noqa: E402
 # Headers outside the core: (header, the products by name that it must rebuild, and those it
 # must leave alone), wherever a build makes them; "shipped" stands for every shipped product.
 OTHER_HEADERS = [
-    ("tests/core_cases.h", {"unit_tests", "TESTCORE.COM"}, {"shipped"}),
-    ("tests/dos/differential.h", {"dos_differential_host", "DIFFCORE.COM"}, {"shipped"}),
+    ("tests/unit/core_cases.h", {"unit_tests", "TESTCORE.COM"}, {"shipped"}),
+    ("tests/differential/differential.h", {"dos_differential_host", "DIFFCORE.COM"}, {"shipped"}),
     ("platform/code_page_437.h", {"tarvelin", "unit_tests", "fault_injection_test", "tarvelin.exe",
                                   "windows_translations_test"}, {"TARVELIN.COM"}),
 ]
 # A program that does not link the core, whose reach the table above names.
 OTHER_PRODUCTS = ["tests/windows/windows_translations_test"]
 DIRTY = re.compile(r"^ninja explain: (.+) is dirty$")
-IGNORED = shutil.ignore_patterns("build", ".git", "node_modules", "__pycache__")
+IGNORED = shutil.ignore_patterns(".git", "node_modules", "__pycache__")
 # The core source the release check changes, and how: a line of the help screen, which every
 # program shows and the source tarball holds.
 CHANGED_SOURCE = ("generator/help.cpp", "routes for testing.", "routes for testing!")
@@ -175,7 +175,10 @@ def copy_checkout(original, copy):
     the packages are stamped with; a tree that is no checkout is copied whole."""
     tracked = subprocess.run(["git", "-C", str(original), "ls-files", "-z", "--cached"], capture_output=True)
     if tracked.returncode != 0:
-        shutil.copytree(original, copy, ignore=IGNORED, symlinks=True)
+        # The build folders lie at the top (build/); tests/build/ holds sources.
+        top_build = {"build"}
+        shutil.copytree(original, copy, symlinks=True, ignore=lambda folder, names: IGNORED(folder, names)
+                        | (top_build if Path(folder) == Path(original) else set()))
         return
     for name in tracked.stdout.decode().split("\0"):
         if name and (original / name).exists():

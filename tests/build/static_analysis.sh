@@ -54,6 +54,6 @@ for build in "$@"; do
   fi
 done
 cppcheck --quiet --enable=warning,style,performance,portability --std=c++20 --language=c++ --error-exitcode=1 \
-  --inline-suppr --suppressions-list=tests/cppcheck-suppressions.txt -I . -I "$host/generated" textops generator platform || status=1
+  --inline-suppr --suppressions-list=tests/build/cppcheck-suppressions.txt -I . -I "$host/generated" textops generator platform || status=1
 [ "$status" -eq 0 ] && echo "static analysis: clang-tidy and cppcheck found nothing"
 exit "$status"

@@ -47,7 +47,7 @@ foreach(machine IN LISTS linux_machines)
       set(boards --names-boards)
     endif()
     tarvelin_runner_test(NAME ${name}_package
-      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_SOURCE_DIR} ${folder}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/release/package_test.sh ${CMAKE_SOURCE_DIR} ${folder}
         --architecture ${machine_debian_architecture} ${boards} --emulator ${machine_emulator})
   endif()
 endforeach()

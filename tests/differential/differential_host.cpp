@@ -13,7 +13,7 @@
 #include <iostream>
 #include <string>
 
-#include "tests/dos/differential.h"
+#include "tests/differential/differential.h"
 
 namespace {
 

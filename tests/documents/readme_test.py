@@ -24,7 +24,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
+sys.path[:0] = [str(HERE.parent), str(HERE.parent / "programs")]  # support, and glibc_versions
 import support  # noqa: E402
 
 MOST_LINES, MOST_WORDS, MOST_ROW, FIRST_SCREEN = 160, 80, 160, 40

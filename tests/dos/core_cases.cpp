@@ -7,7 +7,7 @@
 // result) and a closing count.
 #include "platform/dos/dos.h"
 #include "port/platform.h"
-#include "tests/core_cases.h"
+#include "tests/unit/core_cases.h"
 
 namespace {
 

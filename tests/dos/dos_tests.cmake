@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 
 # The DOS tests beyond the case table; the differential run's host twin is one of the test
-# programs (tests/programs.cmake).
+# programs (tests/unit/programs.cmake).
 
 # Each with the DOS build's folder, where its test programs are.
 set(dos_folder)

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "../reference.h"
-#include "../test_support.h"
+#include "../unit/reference.h"
+#include "../unit/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tarvelin::Extended x;

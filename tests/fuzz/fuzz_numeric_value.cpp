@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "../reference.h"
-#include "../test_support.h"
+#include "../unit/reference.h"
+#include "../unit/test_support.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ endif()
 set(static_programs ${CMAKE_SYSTEM_PROCESSOR} $<TARGET_FILE:tarvelin-static>)
 set(traced_programs --machine ${CMAKE_SYSTEM_PROCESSOR} $<TARGET_FILE:tarvelin-static>)
 add_test(NAME static_end_to_end
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py $<TARGET_FILE:tarvelin-static> --musl)
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/end_to_end/run_cases.py $<TARGET_FILE:tarvelin-static> --musl)
 set(empty_root ${CMAKE_BINARY_DIR}/empty-root)
 file(MAKE_DIRECTORY ${empty_root})
 tarvelin_machines(linux_machines KIND linux)
@@ -30,7 +30,7 @@ foreach(machine IN LISTS linux_machines)
   list(APPEND traced_programs --machine ${machine_processor} ${machine_folder}/tarvelin-static ${emulator} -L ${empty_root})
   string(REPLACE "-" "_" name ${machine})
   # On the emulator's default processor, and on each older one its toolchain file names.
-  set(case_table ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/end_to_end/run_cases.py
+  set(case_table ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/end_to_end/run_cases.py
     ${machine_folder}/tarvelin-static --musl --emulator=${emulator})
   add_test(NAME ${name}_static_end_to_end COMMAND ${case_table} --emulator=-L --emulator=${empty_root})
   set_tests_properties(${name}_static_end_to_end PROPERTIES TIMEOUT 1800)

@@ -29,7 +29,7 @@ sys.dont_write_bytecode = True  # nothing the test imports is left compiled in t
 HERE = Path(__file__).resolve().parent
 import support  # noqa: E402
 
-CASE_TABLE = HERE / "end_to_end" / "run_cases.py"
+CASE_TABLE = HERE.parent / "end_to_end" / "run_cases.py"
 # The programs this machine runs without an emulator, by their ELF e_machine: i386 and x86-64.
 NATIVE_MACHINES = {3, 62}
 # Small enough for the default list (1000 routes, about 30 KB) to fill it many times over.

@@ -20,7 +20,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-SOURCE = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
+SOURCE = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
 MAPS = SOURCE / "tests" / "data" / "link-maps"
 WRITER = SOURCE / "packaging" / "package_copyright.py"
 COPYRIGHT = SOURCE / "packaging" / "copyright"

@@ -62,7 +62,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$architecture" ] || architecture=$(dpkg --print-architecture)
 golden=$root/tests/end_to_end/default.out
-check_archive=$root/tests/check_archive.py
+check_archive=$root/tests/release/check_archive.py
 work=$(mktemp -d)
 # apt reads the package as its own unprivileged user.
 chmod 755 "$work"

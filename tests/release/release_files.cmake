@@ -12,7 +12,7 @@ tarvelin_this_machine(this)
 # another release with it.
 set(release_processors 8)
 add_test(NAME release
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/release_test.py ${CMAKE_SOURCE_DIR}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/release_test.py ${CMAKE_SOURCE_DIR}
     --builds ${release_builds} --source-tarball ${this_source_tarball}.tar.gz --files ${release_files}
     --keep ${TARVELIN_TEST_RELEASE} -- ${TARVELIN_RELEASE_COMMAND} --jobs ${release_processors})
 set_tests_properties(release PROPERTIES PROCESSORS ${release_processors} TIMEOUT 1800 FIXTURES_SETUP release)

@@ -8,7 +8,7 @@ bytes a case of the end-to-end table must write and the report of where a run's 
 them, the selection by name, and the printing of results with the closing line that counts them.
 
 The tests' folder and the case table's (tests/end_to_end) are on every runner's import path
-(PYTHONPATH, which tests/runner_test.cmake gives every test), so that `support` and `cases`
+(PYTHONPATH, which tests/support/runner_test.cmake gives every test), so that `support` and `cases`
 import alike from every runner, wherever it lies; by hand, give it the same:
 PYTHONPATH=tests:tests/end_to_end python3 tests/dos/run_dos_cases.py ..."""
 
@@ -27,7 +27,7 @@ END_TO_END = TESTS / "end_to_end"
 # The one table of the tools the tests need, which .ci/run installs from too.
 TOOLS = Path(__file__).resolve().parent / "tools.tsv"
 
-SKIPPED = 77  # what CTest is told to count as a skipped test (tests/runner_test.cmake)
+SKIPPED = 77  # what CTest is told to count as a skipped test (tests/support/runner_test.cmake)
 CONTEXT_BEFORE, CONTEXT_AFTER = 20, 40  # bytes shown around the first difference
 
 
@@ -64,7 +64,7 @@ def missing_tool(*tools):
 
 def processors():
     """How many processes a runner may keep busy at once: as many as its test declared to CTest
-    (TARVELIN_TEST_PROCESSORS, tests/runner_test.cmake), never more than the processors this
+    (TARVELIN_TEST_PROCESSORS, tests/support/runner_test.cmake), never more than the processors this
     process may run on (taskset, a container's share, which os.cpu_count() does not see); all of
     those when it runs by hand."""
     allowed = len(os.sched_getaffinity(0))

@@ -32,7 +32,7 @@ set(tests ${CMAKE_SOURCE_DIR}/tests)
 
 # The host twin of the differential runs: it answers for this machine's core, against the 16-bit
 # core of DIFFCORE.COM on the host, and as the other Linux machines' own core under qemu-user.
-add_executable(dos_differential_host ${tests}/dos/differential_host.cpp)
+add_executable(dos_differential_host ${tests}/differential/differential_host.cpp)
 target_include_directories(dos_differential_host PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(dos_differential_host PRIVATE tarvelin_core tarvelin_posix)
 set_target_properties(dos_differential_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -41,13 +41,13 @@ if(TARVELIN_GTEST_MISSING)
 endif()
 
 add_executable(unit_tests
-  ${tests}/text_test.cpp
-  ${tests}/number_test.cpp
-  ${tests}/number_oracle_test.cpp
-  ${tests}/core_cases_test.cpp
-  ${tests}/refusals_test.cpp
-  ${tests}/host_address_test.cpp
-  ${tests}/posix_arguments_test.cpp
+  ${tests}/unit/text_test.cpp
+  ${tests}/unit/number_test.cpp
+  ${tests}/unit/number_oracle_test.cpp
+  ${tests}/unit/core_cases_test.cpp
+  ${tests}/unit/refusals_test.cpp
+  ${tests}/unit/host_address_test.cpp
+  ${tests}/unit/posix_arguments_test.cpp
 )
 target_link_libraries(unit_tests PRIVATE tarvelin_core tarvelin_posix GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE
@@ -55,7 +55,7 @@ target_compile_definitions(unit_tests PRIVATE
 
 # The real POSIX write path under injected faults; the test ends each run by unwinding, so it
 # takes the core with exceptions and builds the write path itself.
-add_executable(fault_injection_test ${tests}/fault_injection_test.cpp
+add_executable(fault_injection_test ${tests}/unit/fault_injection_test.cpp
   ${CMAKE_SOURCE_DIR}/platform/posix/posix.cpp ${CMAKE_SOURCE_DIR}/platform/refusals.cpp)
 target_link_libraries(fault_injection_test PRIVATE tarvelin_core_unwinding GTest::gtest_main)
 target_link_options(fault_injection_test PRIVATE -Wl,--wrap=write)

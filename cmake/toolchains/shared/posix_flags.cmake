@@ -8,7 +8,7 @@
 # toolchain file's (linux-*.cmake, linux.cmake); what every build shares, the project's warnings
 # and the names of its folders in the debug information, the top CMakeLists.txt's; the core's
 # freestanding flags, cmake/core.cmake's. Included by cmake/core.cmake in a hosted build; the
-# freestanding check (tests/check_freestanding.sh) reads them back from the compile commands.
+# freestanding check (tests/build/check_freestanding.sh) reads them back from the compile commands.
 
 # A hosted program is optimised across the core and its platform layer at link time, so that
 # the small text operations every route statement goes through are inlined and the ones it
