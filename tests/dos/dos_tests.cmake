@@ -2,10 +2,16 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The DOS tests beyond the case table; the differential run's host twin is one of the test
-# programs (tests/unit/programs.cmake).
+# The DOS program's tests: the case table under DOSBox, when the program was built, with the test
+# programs of its build, and the proofs beyond it. The differential run's host twin is one of the
+# host's test programs (tests/differential/programs.cmake).
+foreach(machine IN LISTS dos_machines)
+  tarvelin_machine(${machine} dos)
+  tarvelin_runner_test(NAME ${machine} TIMEOUT 1200
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dos_cases.py ${CMAKE_BINARY_DIR} ${dos_folder})
+endforeach()
 
-# Each with the DOS build's folder, where its test programs are.
+# The proofs beyond it, each with the DOS build's folder, where its test programs are.
 set(dos_folder)
 foreach(machine IN LISTS dos_machines)
   tarvelin_machine(${machine} dos)

@@ -2,10 +2,11 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The test programs that run on the machine they are built for: on the host, where CTest runs
-# them (tests/CMakeLists.txt), and on another Linux machine, whose build makes them beside its
-# tarvelin for the host build to run under the machine's emulator (tests/cross/). Each lands in
-# tests/ of its build folder.
+# The unit tests' programs, which run on the machine they are built for: on the host, where CTest
+# runs them (tests/unit/unit_tests.cmake), and on another Linux machine, whose build makes them
+# beside its tarvelin for the host build to run under the machine's emulator (tests/cross/), as it
+# does the differential run's host twin (tests/differential/programs.cmake). Each lands in tests/
+# of its build folder.
 # The GoogleTest programs are built where GoogleTest is here, and TARVELIN_GTEST_MISSING says why
 # not where it is not, for the host build to show their tests as skipped with it.
 if(TARVELIN_MACHINE)
@@ -29,13 +30,6 @@ else()
   endif()
 endif()
 set(tests ${CMAKE_SOURCE_DIR}/tests)
-
-# The host twin of the differential runs: it answers for this machine's core, against the 16-bit
-# core of DIFFCORE.COM on the host, and as the other Linux machines' own core under qemu-user.
-add_executable(dos_differential_host ${tests}/differential/differential_host.cpp)
-target_include_directories(dos_differential_host PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(dos_differential_host PRIVATE tarvelin_core tarvelin_posix)
-set_target_properties(dos_differential_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 if(TARVELIN_GTEST_MISSING)
   return()
 endif()
