@@ -22,10 +22,10 @@ if(package_rpm)
 endif()
 # The Windows zips too, for each Windows machine built, and the FreeDOS package, when the DOS
 # program is built: each package's members and settings in its own file.
-include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/freedos.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/windows_zip/windows_zip.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/freedos/freedos.cmake)
 # The tarball for any Linux, wherever the static program is built.
-include(${CMAKE_CURRENT_LIST_DIR}/linux_tarball.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/linux_tarball/linux_tarball.cmake)
 set(CPACK_PACKAGE_NAME tarvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The TARVELIN developers <tarvelin@packages.invalid>")
@@ -33,7 +33,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes lists of test routes for the OSKE 
 set(CPACK_VERBATIM_VARIABLES ON)
 
 # The Debian package. The upstream version is the program's; the Debian revision after it counts
-# the packagings of that version, and packaging/changelog must name the same.
+# the packagings of that version, and packaging/deb/changelog must name the same.
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${TARVELIN_PACKAGE_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tarvelin writes up to 1000 /32 test route statements for the OSKE router to
@@ -68,7 +68,7 @@ set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_URL "https://tarvelin.invalid/")
 set(CPACK_RPM_PACKAGE_VENDOR "The TARVELIN developers")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
-set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_LIST_DIR}/changelog.rpm)
+set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_LIST_DIR}/rpm/changelog.rpm)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/tarvelin/LICENSE" "%license /usr/share/licenses/tarvelin/copyright")
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
@@ -111,5 +111,5 @@ include(CPack)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake CONTENT [[
 # The source tarball: CPack's configuration, with the source tarball's own settings.
 include("@CPACK_SOURCE_OUTPUT_CONFIG_FILE@")
-set(CPACK_PROJECT_CONFIG_FILE "@CMAKE_CURRENT_LIST_DIR@/source_settings.cmake")
+set(CPACK_PROJECT_CONFIG_FILE "@CMAKE_CURRENT_LIST_DIR@/source/source_settings.cmake")
 ]] @ONLY)
