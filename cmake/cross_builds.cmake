@@ -340,7 +340,7 @@ function(tarvelin_host_debian_architecture variable)
 endfunction()
 
 # The revision of the packages of one version: the Debian revision and the RPM release, which
-# packaging/changelog and packaging/changelog.rpm name too.
+# packaging/deb/changelog and packaging/rpm/changelog.rpm name too.
 set(TARVELIN_PACKAGE_REVISION 1)
 set(TARVELIN_OFFERED_FACTS executable deb rpm tarball zip freedos program source_tarball files)
 

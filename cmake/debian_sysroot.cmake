@@ -265,7 +265,13 @@ function(tarvelin_use_debian_musl layer program)
   add_custom_target(${program}_c_library DEPENDS ${stripped})
   add_dependencies(${program} ${program}_c_library)
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${stripped})
-  # The start-up files around the program's objects, the C library and libgcc after them.
+  # The start-up files crt1.o and crti.o before the program's objects; crtn.o, the C library and
+  # libgcc after them. crtn.o is named last, but CMake puts an object file that a rule of the build
+  # makes ahead of the libraries named with it, so the link takes it right after the program's
+  # objects, before libc.a and libgcc.a, as the link map shows. That is as sound: crtn.o only has
+  # to come after every other piece of .init and .fini, the sections crti.o opens and crtn.o
+  # closes, and neither library holds any (musl runs constructors from .init_array), so in every
+  # machine's map those sections hold crti.o's and crtn.o's pieces alone (riscv64's have none).
   target_link_options(${program} PRIVATE -static -nostdlib)
   tarvelin_literal_link_options(${program} ${pieces}/crt1.o ${pieces}/crti.o)
   target_link_libraries(${program} PRIVATE ${pieces}/libc.a ${libgcc} ${pieces}/crtn.o)

@@ -3,25 +3,14 @@
 # SPDX-License-Identifier: MIT
 
 # Read by cpack before it makes each package of CPackConfig.cmake (the source tarball has its
-# own, source_settings.cmake): the time stamps (package_time.cmake), then the package's own
-# settings and steps, each package named by its generator, each step a script of its own. The
-# Debian package and the RPM take the settings package.cmake gave; the Windows zips (ZIP), the
-# FreeDOS package (External) and the tarball for any Linux (TGZ) theirs from their own file.
+# own, source/source_settings.cmake): the time stamps (package_time.cmake), then the settings
+# and steps of the package's format, which its folder's <format>_settings.cmake gives and
+# tarvelin_package_format() named for the format's generator (package.cmake).
 cmake_policy(VERSION 3.25)
 include("${CPACK_TARVELIN_PACKAGING_DIR}/package_time.cmake")
-set(packaging "${CPACK_TARVELIN_PACKAGING_DIR}")
-if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_PRE_BUILD_SCRIPTS "${packaging}/debian_documentation.cmake" "${packaging}/stated_dependency.cmake"
-    "${packaging}/normalise_staging.cmake")
-  set(CPACK_POST_BUILD_SCRIPTS "${packaging}/sorted_archive.cmake")
-elseif(CPACK_GENERATOR STREQUAL "RPM")
-  # rpmbuild writes the RPM in its own order, from its own list of the files.
-  set(CPACK_PRE_BUILD_SCRIPTS "${packaging}/rpm_documentation.cmake" "${packaging}/normalise_staging.cmake")
-  set(CPACK_POST_BUILD_SCRIPTS "")
-elseif(CPACK_GENERATOR STREQUAL "ZIP")
-  include("${packaging}/windows_zip_settings.cmake")
-elseif(CPACK_GENERATOR STREQUAL "External")
-  include("${packaging}/freedos_settings.cmake")
-elseif(CPACK_GENERATOR STREQUAL "TGZ")
-  include("${packaging}/linux_tarball_settings.cmake")
+# A generator that no format of this build named would make a package without any of the steps
+# that make it whole and reproducible.
+if(NOT DEFINED CPACK_TARVELIN_${CPACK_GENERATOR}_SETTINGS)
+  message(FATAL_ERROR "This build makes no package with the CPack generator ${CPACK_GENERATOR}.")
 endif()
+include("${CPACK_TARVELIN_${CPACK_GENERATOR}_SETTINGS}")

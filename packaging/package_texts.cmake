@@ -16,7 +16,7 @@
 # zips of the systems that have no man.
 #
 # Each text's target is listed in the global property TARVELIN_PACKAGED_TEXTS, which the release
-# (packaging/release.cmake) builds before it packages.
+# (packaging/release/release.cmake) builds before it packages.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 

@@ -14,9 +14,10 @@ target <machine>_build and the test names made from it), the Debian, RPM and Win
 architectures of every machine and of this one, and every file the record names (each program a
 build makes, each package, the source tarball).
 
-Read: every CMake file (CMakeLists.txt, *.cmake) and every packaging script (packaging/*.py),
-the test declarations among them. Their code is read, not their comments: a comment that says
-what the code does for, say, the DOS program is documentation.
+Read: every CMake file (CMakeLists.txt, *.cmake) and every packaging script (the *.py files in
+packaging/ and its formats' folders), the test declarations among them. Their code is read, not
+their comments: a comment that says what the code does for, say, the DOS program is
+documentation.
 Out of reach:
 - the record itself: cmake/toolchains/ and cmake/cross_builds.cmake, cmake/machine_facts.cmake;
 - the documents (README.md, doc/, the manual page), which name every machine and package for
@@ -61,7 +62,7 @@ RECORD_WORDS = (r"tarvelin_machine\(\S+\s+$",)
 def build_files(source):
     """The CMake files and packaging scripts the check reads, outside the record."""
     files = sorted(source.rglob("CMakeLists.txt")) + sorted(source.rglob("*.cmake"))
-    files += sorted((source / "packaging").glob("*.py"))
+    files += sorted((source / "packaging").rglob("*.py"))
     for file in files:
         relative = file.relative_to(source).as_posix()
         if relative.startswith(RECORD + OUT_OF_REACH) or "/node_modules/" in relative or in_a_build(source, file):

@@ -21,7 +21,7 @@ checked. The scratch build links as the build under test does: against the relea
 Debian sysroots where that one does (--pinned-sysroots), taken from its cache (--debian-cache) as
 they are, rather than downloaded again.
 
-With --release, followed by the release command of the build under test (packaging/release.cmake,
+With --release, followed by the release command of the build under test (packaging/release/release.cmake,
 without its --output), the scratch build first makes the release, by its own target in the
 freshly configured folder, in another checkout, another build folder and with the sysroots at
 another path (a copy of the cache): each file must be the build under test's, byte for byte.

@@ -159,8 +159,8 @@ dpkg-deb --ctrl-tarfile "$deb" | python3 "$check_archive" "$epoch" - >/dev/null
 version=$(dpkg-deb -f "$deb" Version)
 [[ $version =~ ^[0-9]+-[0-9]+$ ]] || fail "the package version $version has no Debian revision"
 [ "$(basename "$deb")" = "tarvelin_${version}_${architecture}.deb" ] || fail "the package is named $(basename "$deb")"
-changelog_version=$(sed -n '1s/^tarvelin (\([^)]*\)).*/\1/p' "$root/packaging/changelog")
-[ "$changelog_version" = "$version" ] || fail "packaging/changelog is for $changelog_version, the package is $version"
+changelog_version=$(sed -n '1s/^tarvelin (\([^)]*\)).*/\1/p' "$root/packaging/deb/changelog")
+[ "$changelog_version" = "$version" ] || fail "packaging/deb/changelog is for $changelog_version, the package is $version"
 dpkg-deb -x "$deb" "$work/root"
 cmp "$golden" <("${emulator[@]}" "$work/root/usr/bin/tarvelin")
 # Debian links programs with the shared C library; nothing else may be needed at run time.
@@ -325,7 +325,7 @@ if [ -n "$dos_program" ]; then
   python3 - "$work/freedos" "$root" "$build" <<'PYTHON' || fail "TARVELIN.ZIP's text files are not what they should be"
 import re, sys
 from pathlib import Path
-sys.path.insert(0, sys.argv[2] + "/packaging")
+sys.path.insert(0, sys.argv[2] + "/packaging/freedos")
 from dos_text import dos_text
 unpacked, root, build = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
 lsm = (unpacked / "APPINFO/TARVELIN.LSM").read_bytes()
@@ -363,7 +363,7 @@ for rpm in "$packages"/*.rpm; do
   # list theirs, MIT among them; and it compares each program's name with the section numbers of
   # the manual pages, so that every program lacks one. The first is given the distributions'
   # answer, the second is shown and not counted, as the manual page is checked above.
-  rpm_tags=$(rpmlint --config "$root/packaging/rpmlint.toml" "$rpm" 2>&1 | grep -E '^[^ ]+: [EW]: ' || true)
+  rpm_tags=$(rpmlint --config "$root/packaging/rpm/rpmlint.toml" "$rpm" 2>&1 | grep -E '^[^ ]+: [EW]: ' || true)
   grep -E ': W: no-manual-page-for-binary tarvelin$' <<<"$rpm_tags" | sed 's/$/ (not counted: rpmlint matches section numbers, not names)/' || true
   tags=$(grep -vE ': E: no-signature$|: W: no-manual-page-for-binary tarvelin$' <<<"$rpm_tags" || true)
   [ -z "$tags" ] || fail "rpmlint finds tags in $(basename "$rpm"):"$'\n'"$tags"

@@ -2,7 +2,7 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The release (packaging/release.cmake): the files it must hold, as the record names them
+# The release (packaging/release/release.cmake): the files it must hold, as the record names them
 # (tarvelin_release_files()), and nothing else; the programs in them, the ones each build
 # (this one and every machine's) ships now.
 tarvelin_release_files(release_files BUILDS release_builds)

@@ -4,7 +4,7 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""The release as the build gathers it (packaging/release.py), into a folder that an earlier
+"""The release as the build gathers it (packaging/release/release.py), into a folder that an earlier
 release left files in: the folder holds exactly the files named and SHA256SUMS, which lists each
 of them as sha256sum itself checks it; each tarball for any Linux is one folder of its own name
 holding the static program as tarvelin, its manual page, the README, the licence and COPYRIGHT,

@@ -5,8 +5,8 @@
 # SPDX-License-Identifier: MIT
 
 """The Windows zip of one machine as the packaging step makes it: named for the version and the
-machine, holding exactly the members the build declares (packaging/windows_zip.cmake writes
-them, with the file each is made from, to zip_members.txt in the machine's folder), each with
+machine, holding exactly the members the build declares (packaging/windows_zip/windows_zip.cmake
+writes them, with the file each is made from, to zip_members.txt in the machine's folder), each with
 that file's bytes; its text files the source's with every line ending in CR LF, as the editors of
 older Windows need; and laid out as the README's row for the zip says to run it: in the folder
 the row names with `cd FOLDER`, or else at the top of the zip, "in that folder" it is unpacked

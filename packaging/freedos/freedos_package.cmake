@@ -37,7 +37,7 @@ set(documents "${source}/README.md" README.TXT "${source}/LICENSE" LICENSE.TXT "
 while(documents)
   list(POP_FRONT documents from to)
   execute_process(
-    COMMAND "${CPACK_TARVELIN_PYTHON}" "${CPACK_TARVELIN_PACKAGING_DIR}/dos_text.py" "${from}" "${tree}/DOC/${name}/${to}"
+    COMMAND "${CPACK_TARVELIN_PYTHON}" "${CPACK_TARVELIN_PACKAGING_DIR}/freedos/dos_text.py" "${from}" "${tree}/DOC/${name}/${to}"
     COMMAND_ERROR_IS_FATAL ANY)
 endwhile()
 

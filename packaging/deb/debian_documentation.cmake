@@ -22,10 +22,10 @@ if(page AND EXISTS "${root}/share/tarvelin/${page}")
   file(REMOVE "${doc}/${page}")
   file(RENAME "${root}/share/tarvelin/${page}" "${doc}/${page}")
   file(MAKE_DIRECTORY "${root}/share/doc-base")
-  configure_file("${CPACK_TARVELIN_PACKAGING_DIR}/doc-base.in" "${root}/share/doc-base/tarvelin" @ONLY)
+  configure_file("${CPACK_TARVELIN_PACKAGING_DIR}/deb/doc-base.in" "${root}/share/doc-base/tarvelin" @ONLY)
 endif()
 # A package whose version has a Debian revision keeps its own changelog apart from upstream's.
-file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/changelog" "${doc}/changelog.Debian")
+file(COPY_FILE "${CPACK_TARVELIN_PACKAGING_DIR}/deb/changelog" "${doc}/changelog.Debian")
 strip_build_notes("${root}")
 
 # Debian compresses documentation above 4 kB, and changelogs and manual pages always; but not a

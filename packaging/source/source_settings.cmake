@@ -7,6 +7,6 @@
 # staged files and the archive as every package's.
 cmake_policy(VERSION 3.25)
 include("${CPACK_TARVELIN_PACKAGING_DIR}/package_time.cmake")
-set(CPACK_PRE_BUILD_SCRIPTS "${CPACK_TARVELIN_PACKAGING_DIR}/source_files.cmake"
+set(CPACK_PRE_BUILD_SCRIPTS "${CPACK_TARVELIN_PACKAGING_DIR}/source/source_files.cmake"
   "${CPACK_TARVELIN_PACKAGING_DIR}/normalise_staging.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${CPACK_TARVELIN_PACKAGING_DIR}/sorted_archive.cmake")
