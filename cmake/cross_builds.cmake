@@ -13,7 +13,7 @@
 #
 # Each machine is recorded once, under its toolchain's name, and read back with
 # tarvelin_machines() and tarvelin_machine(): its folder (its name, in this build folder), its
-# platform layer (platform/<platform>/), its kind (dos, web, windows, linux), and what its tests
+# platform layer (platform/<platform>/: posix, dos, windows, wasm), and what its tests
 # need to start its programs here. The target <machine>_build builds it. The files a machine's
 # build offers users are named from the same facts, by tarvelin_offered_files() alone.
 #
@@ -30,7 +30,7 @@ set(TARVELIN_RELEASE_ARCHITECTURE amd64)
 set(TARVELIN_STATED_FACTS glibc_sysroot musl_sysroot glibc_floor also_runs_on stops_on death_test_style
   guide_names_boards debian_root_release kernel_release kernel_flavour system_emulator console kernel_options
   device_tree)
-set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple musl_triple emulator
+set(TARVELIN_MACHINE_FACTS folder output platform processor triple musl_triple emulator
   debian_architecture rpm_architecture windows_architecture ${TARVELIN_STATED_FACTS})
 
 # tarvelin_cross_builds(): every machine's build, after which no two of them, nor one and this
@@ -59,7 +59,7 @@ function(tarvelin_cross_build machine)
   endif()
   include(${facts})
   # Missing pins are the project's fault, not this machine's: refused whatever it has installed.
-  tarvelin_refuse_missing_pins(${machine} "${machine_kind}" ${machine_glibc_sysroot} ${machine_musl_sysroot})
+  tarvelin_refuse_missing_pins(${machine} "${machine_platform}" ${machine_glibc_sysroot} ${machine_musl_sysroot})
   if(TARVELIN_SANITIZE OR TARVELIN_FUZZ)
     tarvelin_leave_out(${machine} "the sanitizers' and fuzzers' builds make this machine's programs alone; "
       "the plain build makes and tests it")
@@ -72,7 +72,7 @@ function(tarvelin_cross_build machine)
   # This build's own tarvelin already is the program for this machine's architecture, and its
   # package bears the name of the architecture dpkg says this machine is.
   tarvelin_host_debian_architecture(host_debian_architecture)
-  if(machine_kind STREQUAL "linux" AND (machine_processor STREQUAL CMAKE_SYSTEM_PROCESSOR
+  if(machine_platform STREQUAL "posix" AND (machine_processor STREQUAL CMAKE_SYSTEM_PROCESSOR
       OR machine_triple STREQUAL CMAKE_LIBRARY_ARCHITECTURE
       OR (host_debian_architecture AND machine_debian_architecture STREQUAL host_debian_architecture)))
     tarvelin_leave_out(${machine} "it is this machine's own architecture, which this build's tarvelin is for")
@@ -81,7 +81,7 @@ function(tarvelin_cross_build machine)
 
   # Its sysroots are checked at every configure of this build; its own build configures only
   # when its toolchain changes.
-  if(machine_kind STREQUAL "linux")
+  if(machine_platform STREQUAL "posix")
     tarvelin_check_sysroots(${machine_glibc_sysroot} ${machine_musl_sysroot})
   endif()
 
@@ -89,7 +89,7 @@ function(tarvelin_cross_build machine)
   set(machine_folder ${folder})
   # The DOS program and the page lie beside this build's tarvelin, where the installation and
   # the packages take them from; the other machines' programs in their own folders.
-  if(machine_kind STREQUAL "dos" OR machine_kind STREQUAL "web")
+  if(machine_platform STREQUAL "dos" OR machine_platform STREQUAL "wasm")
     set(output_directory ${CMAKE_BINARY_DIR})
   else()
     set(output_directory ${folder})
@@ -174,12 +174,12 @@ function(tarvelin_left_out_reason machine variable)
   set(${variable} "${reason}" PARENT_SCOPE)
 endfunction()
 
-# tarvelin_refuse_missing_pins(<machine> <kind> <sysroot>...): the release links every Linux
+# tarvelin_refuse_missing_pins(<machine> <platform> <sysroot>...): the release links every Linux
 # program against the pinned C libraries its record names (debian_sysroot.cmake), glibc's for
 # tarvelin and musl's for tarvelin-static; a machine whose sysroots have no pins would pass here
 # and fail in its build, so the configure stops now, saying what to pin.
-function(tarvelin_refuse_missing_pins machine kind)
-  if(NOT TARVELIN_PINNED_SYSROOTS OR NOT kind STREQUAL "linux")
+function(tarvelin_refuse_missing_pins machine platform)
+  if(NOT TARVELIN_PINNED_SYSROOTS OR NOT platform STREQUAL "posix")
     return()
   endif()
   file(STRINGS ${TARVELIN_DEBIAN_PINS} pins REGEX "^[^#]")
@@ -227,15 +227,15 @@ function(tarvelin_refuse_shared_names)
   endif()
 endfunction()
 
-# tarvelin_machines(<variable> [KIND <kind>]): the machines this build makes programs for, of the
-# kind when one is given.
+# tarvelin_machines(<variable> [PLATFORM <platform>]): the machines this build makes programs
+# for, of the platform when one is given.
 function(tarvelin_machines variable)
-  cmake_parse_arguments(PARSE_ARGV 1 wanted "" "KIND" "")
+  cmake_parse_arguments(PARSE_ARGV 1 wanted "" "PLATFORM" "")
   get_property(machines GLOBAL PROPERTY TARVELIN_MACHINES)
   set(chosen)
   foreach(machine IN LISTS machines)
-    get_property(kind GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_kind)
-    if(NOT wanted_KIND OR kind STREQUAL wanted_KIND)
+    get_property(platform GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_platform)
+    if(NOT wanted_PLATFORM OR platform STREQUAL wanted_PLATFORM)
       list(APPEND chosen ${machine})
     endif()
   endforeach()
@@ -243,7 +243,7 @@ function(tarvelin_machines variable)
 endfunction()
 
 # tarvelin_machine(<machine> <prefix>): sets <prefix>_folder, <prefix>_output (where the build
-# puts the programs it offers as they are), <prefix>_platform, <prefix>_kind, <prefix>_processor,
+# puts the programs it offers as they are), <prefix>_platform, <prefix>_processor,
 # <prefix>_triple, <prefix>_musl_triple, <prefix>_emulator, <prefix>_debian_architecture,
 # <prefix>_rpm_architecture and <prefix>_windows_architecture (empty where the machine has no
 # such package), and the names of the files it offers, as tarvelin_offered_files() sets them.
@@ -282,14 +282,12 @@ endfunction()
 # host build's).
 function(tarvelin_this_machine prefix)
   if(TARVELIN_MACHINE)
-    set(${prefix}_kind ${TARVELIN_KIND})
     set(${prefix}_debian_architecture ${TARVELIN_DEBIAN_ARCHITECTURE})
     set(${prefix}_rpm_architecture ${TARVELIN_RPM_ARCHITECTURE})
     set(${prefix}_windows_architecture ${TARVELIN_WINDOWS_ARCHITECTURE})
   else()
     # This machine's own packages where its packaging tools are there: without dpkg, CPack could
     # not tell the Debian package's architecture. RPM names a machine as `uname -m` does.
-    set(${prefix}_kind linux)
     tarvelin_host_debian_architecture(${prefix}_debian_architecture)
     set(${prefix}_rpm_architecture)
     find_program(TARVELIN_RPMBUILD rpmbuild)
@@ -363,8 +361,8 @@ function(tarvelin_offered_files prefix)
     set(${fact})
   endforeach()
   set(version ${PROJECT_VERSION})
-  set(kind ${${prefix}_kind})
-  if(kind STREQUAL "linux")
+  set(platform ${${prefix}_platform})
+  if(platform STREQUAL "posix")
     set(executable ${PROJECT_NAME})
     if(${prefix}_debian_architecture)
       set(deb ${PROJECT_NAME}_${version}-${TARVELIN_PACKAGE_REVISION}_${${prefix}_debian_architecture}.deb)
@@ -377,15 +375,15 @@ function(tarvelin_offered_files prefix)
     if(NOT static_missing)
       set(tarball ${PROJECT_NAME}-${version}-linux-${${prefix}_processor})
     endif()
-  elseif(kind STREQUAL "windows")
+  elseif(platform STREQUAL "windows")
     set(executable ${PROJECT_NAME}.exe)
     set(zip ${PROJECT_NAME}-${version}-windows-${${prefix}_windows_architecture})
-  elseif(kind STREQUAL "dos")
+  elseif(platform STREQUAL "dos")
     string(TOUPPER ${PROJECT_NAME} name)
     set(program ${name}.COM)
     set(executable ${program})
     set(freedos ${name})
-  elseif(kind STREQUAL "web")
+  elseif(platform STREQUAL "wasm")
     set(program ${PROJECT_NAME}.html)
     set(executable ${program})
   endif()
@@ -419,7 +417,7 @@ function(tarvelin_release_files variable)
     tarvelin_machine(${machine} machine)
     list(APPEND files ${machine_files})
     list(APPEND builds ${machine_folder})
-    if(machine_kind STREQUAL "linux")
+    if(machine_platform STREQUAL "posix")
       list(APPEND packaging_builds ${machine_folder})
     endif()
     if(machine_program)

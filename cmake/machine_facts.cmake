@@ -4,8 +4,8 @@
 
 # Run as `cmake -DTOOLCHAIN=<file> -DFACTS=<file> -DSTATED_FACTS=<facts> -P machine_facts.cmake`:
 # reads one machine's toolchain file, as its own build would, and writes what the host build
-# needs to know of it before that build is configured: the platform layer it runs, its kind, how
-# its programs are started here, the architecture names of its packages (Debian's, RPM's,
+# needs to know of it before that build is configured: the platform layer it runs, how its
+# programs are started here, the architecture names of its packages (Debian's, RPM's,
 # Windows'), what its tests must know of it, and what it lacks of this machine.
 # A process of its own, so that the toolchain's settings never touch the host build's.
 cmake_minimum_required(VERSION 3.25)
@@ -22,7 +22,6 @@ foreach(fact IN LISTS STATED_FACTS)
 endforeach()
 file(CONFIGURE OUTPUT ${FACTS} @ONLY CONTENT [[
 set(machine_platform "@TARVELIN_PLATFORM@")
-set(machine_kind "@TARVELIN_KIND@")
 set(machine_processor "@CMAKE_SYSTEM_PROCESSOR@")
 set(machine_triple "@TARVELIN_TRIPLE@")
 set(machine_musl_triple "@TARVELIN_MUSL_TRIPLE@")
