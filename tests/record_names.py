@@ -28,10 +28,10 @@ Out of reach:
   product's path from their declaration or put it on a DOS disk under its DOS name;
 - what the build fetches or generates (node_modules, and every build folder: one that holds a
   CMakeCache.txt, wherever it lies).
-Words the record uses as a machine's kind (KIND dos, STREQUAL "web"), the prefix tarvelin_machine()
-sets facts under and folders of the sources (platform/dos, tests/dos) are not a machine's name
-even where they are spelt as one. Nor is the project's own name, which is the name of its Linux program and of its Debian and
-RPM packages on every machine alike.
+A platform's name (a folder of platform/: STREQUAL "wasm", PLATFORM dos) is not looked for: a
+build file may choose by platform, never by machine, and no machine may share a name with a
+platform, or the one could pass for the other. Nor is the project's own name, which is the name of
+its Linux program and of its Debian and RPM packages on every machine alike.
 
 Each finding is printed as FILE:LINE: the name and what it is; the test fails on any.
 
@@ -51,11 +51,6 @@ OUT_OF_REACH = ("platform/", "build/", ".git/")
 # make it part of a longer name.
 BEFORE = r"(?<![\w.-])"
 AFTER = r"(?![\w-]|\.\w)"
-# Where a word is the record's kind, or a folder of the sources, rather than a machine's name.
-KIND_USES = (r"\bKIND\s+$", r'STREQUAL\s+"?$')
-SOURCE_FOLDERS = (r"(^|[\s(\"/{])(platform|tests)\}?/$", r"SOURCE_DIR\}/$", r"add_subdirectory\($", r"include\($")
-# The record's own word: the prefix tarvelin_machine() sets its facts under.
-RECORD_WORDS = (r"tarvelin_machine\(\S+\s+$",)
 
 
 def build_files(source):
@@ -119,19 +114,11 @@ def patterns_of(options):
     return patterns
 
 
-def excused(code, start):
-    """Whether the word at start is a kind or a folder of the sources, not a machine's name."""
-    before = code[:start]
-    return any(re.search(pattern, before) for pattern in KIND_USES + SOURCE_FOLDERS + RECORD_WORDS)
-
-
 def findings_of(source, patterns):
     for relative, file in build_files(source):
         for number, code in code_lines(file.read_text(encoding="utf-8"), relative):
             for pattern, name, what in patterns:
-                for match in pattern.finditer(code):
-                    if what.startswith("a machine") and excused(code, match.start()):
-                        continue
+                for _ in pattern.finditer(code):
                     yield f"{relative}:{number}: names {name}, {what}: {code.strip()}"
 
 
@@ -143,14 +130,24 @@ def main():
     parser.add_argument("--architectures", nargs="*", default=[])
     parser.add_argument("--files", nargs="+", required=True)
     options = parser.parse_args()
+    platforms = sorted(folder.name for folder in (options.source / "platform").iterdir() if folder.is_dir())
+    shared = sorted(set(platforms) & set(options.machines))
+    if shared:
+        print(f"a machine shares its name with a platform, which a test of the platform would let through: {shared}")
+        return 1
     patterns = patterns_of(options)
     # A check that finds nothing proves nothing: a line naming the record's first machine and
-    # first file must be found, or the names never arrived.
+    # first file, and a test of a machine by its name, must be found, or the names never arrived;
+    # a test of a platform by its name must not be.
     machine, file = options.machines[0], next(name for name in options.files if name != options.project)
-    planted = f"install(FILES ${{CMAKE_BINARY_DIR}}/{machine}/{file} DESTINATION .)"
-    if {name for pattern, name, what in patterns if pattern.search(planted)} != {machine, file}:
-        print(f"the check does not find the names in: {planted}")
-        return 1
+    planted = {f"install(FILES ${{CMAKE_BINARY_DIR}}/{machine}/{file} DESTINATION .)": {machine, file},
+               f'if(machine STREQUAL "{machine}")': {machine}}
+    planted.update((f'if(machine_platform STREQUAL "{platform}")', set()) for platform in platforms)
+    for line, names in planted.items():
+        found = {name for pattern, name, what in patterns if pattern.search(line)}
+        if found != names:
+            print(f"the check finds {sorted(found)}, not {sorted(names)}, in: {line}")
+            return 1
     findings = list(findings_of(options.source, patterns))
     for finding in findings:
         print(finding)
