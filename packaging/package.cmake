@@ -9,7 +9,7 @@
 # for (TARVELIN_DEBIAN_ARCHITECTURE, TARVELIN_RPM_ARCHITECTURE): a Debian package for each, an RPM
 # for the 64-bit machines the RPM distributions still ship for; this machine's own packages are
 # made where its packaging tools are there. Every package is made under the name
-# tarvelin_offered_files() gives it (cmake/cross_builds.cmake).
+# tarvelin_offered_files() gives it (cmake/product_names.cmake).
 tarvelin_this_machine(package)
 set(CPACK_GENERATOR)
 if(package_deb)

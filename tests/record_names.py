@@ -18,7 +18,8 @@ Read: every CMake file (CMakeLists.txt, *.cmake) and every packaging script (pac
 the test declarations among them. Their code is read, not their comments: a comment that says
 what the code does for, say, the DOS program is documentation.
 Out of reach:
-- the record itself: cmake/toolchains/ and cmake/cross_builds.cmake, cmake/machine_facts.cmake;
+- the record itself: cmake/toolchains/, cmake/machines.cmake, cmake/machine_facts.cmake and
+  cmake/product_names.cmake;
 - the documents (README.md, doc/, the manual page), which name every machine and package for
   users, and which their own tests (static_programs, glibc_versions, the package tests) hold to
   what the build makes;
@@ -45,7 +46,7 @@ import sys
 from pathlib import Path
 
 # The record's own files, and the trees out of reach (see above).
-RECORD = ("cmake/toolchains/", "cmake/cross_builds.cmake", "cmake/machine_facts.cmake")
+RECORD = ("cmake/toolchains/", "cmake/machines.cmake", "cmake/machine_facts.cmake", "cmake/product_names.cmake")
 OUT_OF_REACH = ("platform/", "build/", ".git/")
 # A name stands alone: no letter, digit or underscore beside it, and no dot or hyphen that would
 # make it part of a longer name.
