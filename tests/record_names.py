@@ -115,12 +115,16 @@ def patterns_of(options):
     return patterns
 
 
+def names_in(code, patterns):
+    """Each name the line of code holds, with what it is, once for every time it stands there."""
+    return [(name, what) for pattern, name, what in patterns for _ in pattern.finditer(code)]
+
+
 def findings_of(source, patterns):
     for relative, file in build_files(source):
         for number, code in code_lines(file.read_text(encoding="utf-8"), relative):
-            for pattern, name, what in patterns:
-                for _ in pattern.finditer(code):
-                    yield f"{relative}:{number}: names {name}, {what}: {code.strip()}"
+            for name, what in names_in(code, patterns):
+                yield f"{relative}:{number}: names {name}, {what}: {code.strip()}"
 
 
 def main():
@@ -145,7 +149,7 @@ def main():
                f'if(machine STREQUAL "{machine}")': {machine}}
     planted.update((f'if(machine_platform STREQUAL "{platform}")', set()) for platform in platforms)
     for line, names in planted.items():
-        found = {name for pattern, name, what in patterns if pattern.search(line)}
+        found = {name for name, what in names_in(line, patterns)}
         if found != names:
             print(f"the check finds {sorted(found)}, not {sorted(names)}, in: {line}")
             return 1
