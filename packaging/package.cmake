@@ -9,7 +9,7 @@
 # for (TARVELIN_DEBIAN_ARCHITECTURE, TARVELIN_RPM_ARCHITECTURE): a Debian package for each, an RPM
 # for the 64-bit machines the RPM distributions still ship for; this machine's own packages are
 # made where its packaging tools are there. Every package is made under the name
-# tarvelin_offered_files() gives it (cmake/cross_builds.cmake).
+# tarvelin_offered_files() gives it (cmake/product_names.cmake).
 #
 # Each package format is a folder of its own beside this file, named in the list of formats
 # below; this file and the files beside it hold what the formats share.
@@ -25,7 +25,7 @@ set(CPACK_VERBATIM_VARIABLES ON)
 set(package_description "tarvelin writes up to 1000 /32 test route statements for the OSKE router to
 standard output, one host address of the 10.0.0.0/8 network per line, for
 redirection into a file that the router's control file includes.")
-tarvelin_machines(dos_machines KIND dos)
+tarvelin_machines(dos_machines PLATFORM dos)
 foreach(machine IN LISTS dos_machines)
   tarvelin_machine(${machine} dos)
   string(APPEND package_description " It also\nships ${dos_program}, the same program for DOS.")
@@ -70,7 +70,7 @@ set(CPACK_TARVELIN_BUILD_DIR ${CMAKE_BINARY_DIR})
 set(CPACK_TARVELIN_COPYRIGHT ${CMAKE_BINARY_DIR}/copyright/tarvelin)
 set(CPACK_TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_TARVELIN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
-tarvelin_machines(web_machines KIND web)
+tarvelin_machines(web_machines PLATFORM wasm)
 foreach(machine IN LISTS web_machines)
   tarvelin_machine(${machine} web)
   set(CPACK_TARVELIN_PAGE ${web_program})

@@ -9,7 +9,6 @@
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(TARVELIN_PLATFORM wasm)
-set(TARVELIN_KIND web)
 
 include(${CMAKE_CURRENT_LIST_DIR}/shared/needs.cmake)
 tarvelin_needs(clang PROGRAM clang++)

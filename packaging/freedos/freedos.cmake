@@ -10,7 +10,7 @@
 # component; CPack's External generator stages that component and hands the folder to
 # freedos_package.cmake, which completes and archives it. freedos_settings.cmake gives CPack
 # this package's settings.
-tarvelin_machines(dos_machines KIND dos)
+tarvelin_machines(dos_machines PLATFORM dos)
 if(NOT dos_machines)
   return()
 endif()

@@ -9,7 +9,7 @@
 # component of its machine's name, from the list below, and writes the list to zip_members.txt
 # in the machine's folder, from which the package test (tests/windows/package_test.py) knows what
 # the zip must hold, byte for byte. windows_zip_settings.cmake gives CPack the zips' settings.
-tarvelin_machines(windows_machines KIND windows)
+tarvelin_machines(windows_machines PLATFORM windows)
 # The manual as text with CR LF, the same in every zip.
 if(windows_machines)
   set(windows_manual ${CMAKE_BINARY_DIR}/manual/windows/tarvelin.txt)

@@ -55,7 +55,7 @@ SOURCES_PARTS = Path("/etc/apt/sources.list.d")
 SOURCES_LIST = Path("/etc/apt/sources.list")
 # The host's programs, the manual as text, and the DOS program and the page, which the FreeDOS
 # package and the installation take.
-PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "manual_text", "dos_build", "wasm32_build")
+PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "manual_text", "dos-i386_build", "wasm32_build")
 UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
 # The static program's tools: libc++'s headers, and musl where the build takes this machine's.
 LIBCXX = "/usr/include/c++/v1/__config_site"
@@ -396,7 +396,7 @@ def run_row(row, source, debian_cache, release):
             # Packaged as a clone is, the time stamps the release's own.
             must(["cpack", "-G", "External;TGZ"], log, cwd=build, env=env)
             made = sorted(path.name for path in build.glob("*.ZIP")) + sorted(path.name for path in build.glob("*.tar.gz"))
-            if "TARVELIN.ZIP" not in made and "dos_build" in targets:
+            if "TARVELIN.ZIP" not in made and "dos-i386_build" in targets:
                 raise RowFailed(f"cpack made no TARVELIN.ZIP from the source release (it made {made})")
             # The tests that read the sources as a tree, not the build's products, each passing on
             # the source release's own files, or skipped with its reason.

@@ -10,15 +10,15 @@
 # (The other Linux machines' core links with their C library and libgcc, as this machine's does:
 # what it needs is theirs to give, and the differential run holds what it does.) The page's core
 # is checked by a test of its own, as its objects are of another format.
-# Each build is handed over with its kind, which says what its runtime defines.
+# Each build is handed over with its platform, which says what its runtime defines.
 set(freestanding_builds)
 if(NOT TARVELIN_SANITIZE)
   tarvelin_this_machine(this)
-  list(APPEND freestanding_builds ${this_kind} ${CMAKE_BINARY_DIR})
+  list(APPEND freestanding_builds ${this_platform} ${CMAKE_BINARY_DIR})
 endif()
 foreach(machine IN LISTS dos_machines windows_machines)
   tarvelin_machine(${machine} machine)
-  list(APPEND freestanding_builds ${machine_kind} ${machine_folder})
+  list(APPEND freestanding_builds ${machine_platform} ${machine_folder})
 endforeach()
 if(freestanding_builds)
   tarvelin_runner_test(NAME core_is_freestanding
@@ -30,7 +30,7 @@ endif()
 foreach(machine IN LISTS web_machines)
   tarvelin_machine(${machine} machine)
   tarvelin_runner_test(NAME core_is_freestanding_${machine}
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/build/check_freestanding.sh ${CMAKE_SOURCE_DIR} ${machine_kind} ${machine_folder})
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/build/check_freestanding.sh ${CMAKE_SOURCE_DIR} ${machine_platform} ${machine_folder})
 endforeach()
 
 # No stale programs: after a header changes, every product that includes it is rebuilt, in this

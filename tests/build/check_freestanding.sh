@@ -9,8 +9,8 @@
 #   headers and their own, never a platform's; the number conversions' own headers are included
 #   nowhere outside textops/, and the run's steps (generator/steps.h) nowhere in platform/, whose
 #   programs call the run through generator/run.h alone;
-# - in each build given, with its kind as the machine record names it (linux for this machine's
-#   own build, dos, windows, web), the core's objects, compiled as that build compiles them (its
+# - in each build given, with its platform as the machine record names it (posix for this
+#   machine's own build, dos, windows, wasm), the core's objects, compiled as that build compiles them (its
 #   compile_commands.json names them; the flags come from the core's one list in
 #   cmake/core.cmake), need from outside only what that machine's runtime defines: the symbols
 #   of the build's own platform objects, and on the host the three memory calls of the C library
@@ -24,7 +24,7 @@
 #   DOS's 16-bit code and the page's wasm32 in their core and platform objects, and on Linux the
 #   link-time optimisation of the core and the layer and the C library's checked calls in the
 #   layer.
-# Usage: check_freestanding.sh SOURCE_DIR KIND BUILD_DIR [KIND BUILD_DIR]...
+# Usage: check_freestanding.sh SOURCE_DIR PLATFORM BUILD_DIR [PLATFORM BUILD_DIR]...
 set -euo pipefail
 allowed_headers='^(cstddef|cstdint|limits|new|type_traits|utility|array|string_view|textops/textops\.h|generator/run\.h|generator/steps\.h|generator/version\.h|port/platform\.h|port/exit_status\.h)$'
 internal_headers='^textops/(extended_fields|big_integer)\.h$'
@@ -84,19 +84,19 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
 PYTHON
 }
 
-# What each compile command of the core and of the platform layer must carry, for the build's kind;
+# What each compile command of the core and of the platform layer must carry, for the build's platform;
 # one line for each flag missing from an object.
 flags_missing() {
   python3 - "$1" "$2" "$root" <<'PYTHON'
 import json, os, shlex, sys
-build, kind, root = sys.argv[1], sys.argv[2], os.path.realpath(sys.argv[3])
+build, platform_name, root = sys.argv[1], sys.argv[2], os.path.realpath(sys.argv[3])
 core = ["-fno-exceptions", "-fno-rtti", "-fno-threadsafe-statics"]
-if kind != "linux":
+if platform_name != "posix":
     core += ["-ffreestanding", "-fno-stack-protector"]
-if kind in ("dos", "windows"):
+if platform_name in ("dos", "windows"):
     core += ["-mgeneral-regs-only"]
-platform = {"dos": ["-m16"], "web": ["--target=wasm32"], "linux": ["-flto"]}.get(kind, [])
-layer = ["-D_FORTIFY_SOURCE="] if kind == "linux" else []
+platform = {"dos": ["-m16"], "wasm": ["--target=wasm32"], "posix": ["-flto"]}.get(platform_name, [])
+layer = ["-D_FORTIFY_SOURCE="] if platform_name == "posix" else []
 for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
     source = os.path.relpath(os.path.realpath(entry["file"]), root)
     words = shlex.split(entry["command"])
@@ -117,7 +117,7 @@ PYTHON
 }
 
 check_build() {
-  local kind=$1 build=$2 nm=llvm-nm allowed=$toolchain_symbols core platform defined
+  local platform_name=$1 build=$2 nm=llvm-nm allowed=$toolchain_symbols core platform defined
   mapfile -t core < <(objects_of "$build" core | sort -u)
   mapfile -t platform < <(objects_of "$build" platform | sort -u)
   if [ ${#core[@]} -eq 0 ] || [ ${#platform[@]} -eq 0 ]; then
@@ -128,8 +128,8 @@ check_build() {
   while read -r missing; do
     echo "$missing"
     status=1
-  done < <(flags_missing "$build" "$kind")
-  if [ "$kind" = linux ]; then
+  done < <(flags_missing "$build" "$platform_name")
+  if [ "$platform_name" = posix ]; then
     # The host's objects are optimised at link time; binutils' nm reads them through the plugin.
     nm=nm
     allowed="$allowed|$host_c_library"
@@ -147,7 +147,7 @@ check_build() {
     echo "the core has static constructors in $build"
     status=1
   fi
-  if [ "$kind" = web ]; then
+  if [ "$platform_name" = wasm ]; then
     # The disassembler names the untyped select "f32.select"; it is no floating-point operation.
     if llvm-objdump -d "${core[@]}" | grep -E '(^|[^a-z0-9_])f(32|64)\.|_f(32|64)' | grep -v 'f32\.select'; then
       echo "the core's wasm objects use floating point"
@@ -159,13 +159,13 @@ check_build() {
 builds=0
 while [ $# -ge 2 ]; do
   case $1 in
-    linux | dos | windows | web) check_build "$1" "$2"; builds=$((builds + 1)) ;;
-    *) echo "$2: no build of the kind $1 is known here"; status=1 ;;
+    posix | dos | windows | wasm) check_build "$1" "$2"; builds=$((builds + 1)) ;;
+    *) echo "$2: no build of the platform $1 is known here"; status=1 ;;
   esac
   shift 2
 done
 if [ $# -ne 0 ]; then
-  echo "$1: a build folder is given with no kind"
+  echo "$1: a build folder is given with no platform"
   status=1
 fi
 if [ "$builds" -eq 0 ]; then

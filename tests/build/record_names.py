@@ -19,7 +19,8 @@ packaging/ and its formats' folders), the test declarations among them. Their co
 their comments: a comment that says what the code does for, say, the DOS program is
 documentation.
 Out of reach:
-- the record itself: cmake/toolchains/ and cmake/cross_builds.cmake, cmake/machine_facts.cmake;
+- the record itself: cmake/toolchains/, cmake/machines.cmake, cmake/machine_facts.cmake and
+  cmake/product_names.cmake;
 - the documents (README.md, doc/, the manual page), which name every machine and package for
   users, and which their own tests (static_programs, glibc_versions, the package tests) hold to
   what the build makes;
@@ -29,10 +30,10 @@ Out of reach:
   product's path from their declaration or put it on a DOS disk under its DOS name;
 - what the build fetches or generates (node_modules, and every build folder: one that holds a
   CMakeCache.txt, wherever it lies).
-Words the record uses as a machine's kind (KIND dos, STREQUAL "web"), the prefix tarvelin_machine()
-sets facts under and folders of the sources (platform/dos, tests/dos) are not a machine's name
-even where they are spelt as one. Nor is the project's own name, which is the name of its Linux program and of its Debian and
-RPM packages on every machine alike.
+A platform's name (a folder of platform/: STREQUAL "wasm", PLATFORM dos) is not looked for: a
+build file may choose by platform, never by machine, and no machine may share a name with a
+platform, or the one could pass for the other. Nor is the project's own name, which is the name of
+its Linux program and of its Debian and RPM packages on every machine alike.
 
 Each finding is printed as FILE:LINE: the name and what it is; the test fails on any.
 
@@ -46,17 +47,12 @@ import sys
 from pathlib import Path
 
 # The record's own files, and the trees out of reach (see above).
-RECORD = ("cmake/toolchains/", "cmake/cross_builds.cmake", "cmake/machine_facts.cmake")
+RECORD = ("cmake/toolchains/", "cmake/machines.cmake", "cmake/machine_facts.cmake", "cmake/product_names.cmake")
 OUT_OF_REACH = ("platform/", "build/", ".git/")
 # A name stands alone: no letter, digit or underscore beside it, and no dot or hyphen that would
 # make it part of a longer name.
 BEFORE = r"(?<![\w.-])"
 AFTER = r"(?![\w-]|\.\w)"
-# Where a word is the record's kind, or a folder of the sources, rather than a machine's name.
-KIND_USES = (r"\bKIND\s+$", r'STREQUAL\s+"?$')
-SOURCE_FOLDERS = (r"(^|[\s(\"/{])(platform|tests)\}?/$", r"SOURCE_DIR\}/$", r"add_subdirectory\($", r"include\($")
-# The record's own word: the prefix tarvelin_machine() sets its facts under.
-RECORD_WORDS = (r"tarvelin_machine\(\S+\s+$",)
 
 
 def build_files(source):
@@ -120,20 +116,16 @@ def patterns_of(options):
     return patterns
 
 
-def excused(code, start):
-    """Whether the word at start is a kind or a folder of the sources, not a machine's name."""
-    before = code[:start]
-    return any(re.search(pattern, before) for pattern in KIND_USES + SOURCE_FOLDERS + RECORD_WORDS)
+def names_in(code, patterns):
+    """Each name the line of code holds, with what it is, once for every time it stands there."""
+    return [(name, what) for pattern, name, what in patterns for _ in pattern.finditer(code)]
 
 
 def findings_of(source, patterns):
     for relative, file in build_files(source):
         for number, code in code_lines(file.read_text(encoding="utf-8"), relative):
-            for pattern, name, what in patterns:
-                for match in pattern.finditer(code):
-                    if what.startswith("a machine") and excused(code, match.start()):
-                        continue
-                    yield f"{relative}:{number}: names {name}, {what}: {code.strip()}"
+            for name, what in names_in(code, patterns):
+                yield f"{relative}:{number}: names {name}, {what}: {code.strip()}"
 
 
 def main():
@@ -144,14 +136,24 @@ def main():
     parser.add_argument("--architectures", nargs="*", default=[])
     parser.add_argument("--files", nargs="+", required=True)
     options = parser.parse_args()
+    platforms = sorted(folder.name for folder in (options.source / "platform").iterdir() if folder.is_dir())
+    shared = sorted(set(platforms) & set(options.machines))
+    if shared:
+        print(f"a machine shares its name with a platform, which a test of the platform would let through: {shared}")
+        return 1
     patterns = patterns_of(options)
     # A check that finds nothing proves nothing: a line naming the record's first machine and
-    # first file must be found, or the names never arrived.
+    # first file, and a test of a machine by its name, must be found, or the names never arrived;
+    # a test of a platform by its name must not be.
     machine, file = options.machines[0], next(name for name in options.files if name != options.project)
-    planted = f"install(FILES ${{CMAKE_BINARY_DIR}}/{machine}/{file} DESTINATION .)"
-    if {name for pattern, name, what in patterns if pattern.search(planted)} != {machine, file}:
-        print(f"the check does not find the names in: {planted}")
-        return 1
+    planted = {f"install(FILES ${{CMAKE_BINARY_DIR}}/{machine}/{file} DESTINATION .)": {machine, file},
+               f'if(machine STREQUAL "{machine}")': {machine}}
+    planted.update((f'if(machine_platform STREQUAL "{platform}")', set()) for platform in platforms)
+    for line, names in planted.items():
+        found = {name for name, what in names_in(line, patterns)}
+        if found != names:
+            print(f"the check finds {sorted(found)}, not {sorted(names)}, in: {line}")
+            return 1
     findings = list(findings_of(options.source, patterns))
     for finding in findings:
         print(finding)

@@ -11,7 +11,7 @@ Usage: stale_products.py SOURCE_DIR --debian-cache DIR [--pinned-sysroots] [MACH
                          [--release RELEASE_COMMAND...]
 The source folder is copied to a scratch folder and built there in full with Ninja, whose dry
 run names every output it would rebuild and why (-d explain). Each build, this one and every
-machine's nested in it, lists its products in products.txt (cmake/products.cmake): what it
+machine's nested in it, lists its products in products.txt (cmake/stale_products.cmake): what it
 ships, and every program that links the core. Then each header of the core and of its port
 (port/), and each of the table below, is touched in the copy, in turn; the dry run of every
 build must name each product the header reaches and none that it does not. The header's time

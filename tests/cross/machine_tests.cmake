@@ -9,7 +9,7 @@
 
 # Their GoogleTest programs are built from GoogleTest's sources, where those are here.
 tarvelin_tool_missing(gtest_sources_missing /usr/src/googletest/CMakeLists.txt)
-tarvelin_machines(linux_machines KIND linux)
+tarvelin_machines(linux_machines PLATFORM posix)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
   set(folder ${machine_folder})

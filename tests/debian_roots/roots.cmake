@@ -42,7 +42,7 @@ endforeach()
 
 # The oldest release whose root each other architecture has: Debian 11, unless its toolchain
 # file names a later one.
-tarvelin_machines(linux_machines KIND linux)
+tarvelin_machines(linux_machines PLATFORM posix)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
   if(NOT machine_debian_architecture)

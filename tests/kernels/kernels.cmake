@@ -46,7 +46,7 @@ endfunction()
 
 tarvelin_this_machine(this)
 tarvelin_boot_tests(this "" ${CMAKE_BINARY_DIR} $<TARGET_FILE:tarvelin-static>)
-tarvelin_machines(linux_machines KIND linux)
+tarvelin_machines(linux_machines PLATFORM posix)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
   string(REPLACE "-" "_" name ${machine})

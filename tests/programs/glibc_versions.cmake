@@ -9,7 +9,7 @@
 # and, where its C library began later than the oldest one, the glibc it is held to.
 tarvelin_glibc_root(glibc_root ${TARVELIN_GLIBC_SYSROOT} ${TARVELIN_TRIPLE})
 set(glibc_programs --program $<TARGET_FILE:tarvelin> --root ${glibc_root})
-tarvelin_machines(linux_machines KIND linux)
+tarvelin_machines(linux_machines PLATFORM posix)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
   tarvelin_glibc_root(glibc_root ${machine_glibc_sysroot} ${machine_triple})

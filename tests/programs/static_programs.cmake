@@ -18,7 +18,7 @@ add_test(NAME static_end_to_end
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/end_to_end/run_cases.py $<TARGET_FILE:tarvelin-static> --musl)
 set(empty_root ${CMAKE_BINARY_DIR}/empty-root)
 file(MAKE_DIRECTORY ${empty_root})
-tarvelin_machines(linux_machines KIND linux)
+tarvelin_machines(linux_machines PLATFORM posix)
 foreach(machine IN LISTS linux_machines)
   tarvelin_machine(${machine} machine)
   tarvelin_static_missing(missing "${machine_musl_triple}")

@@ -16,7 +16,7 @@ rest, else byte for byte).
 Usage: release_test.py SOURCE_DIR --builds FOLDER... --source-tarball NAME --files NAME...
                        [--keep FOLDER] -- RELEASE_COMMAND...
 The builds are this build and each of its machines' folders, whose products.txt
-(cmake/products.cmake) lists what each ships. With --keep, the release is made in FOLDER and left
+(cmake/stale_products.cmake) lists what each ships. With --keep, the release is made in FOLDER and left
 there, for the tests that compare another release with it.
 """
 import argparse

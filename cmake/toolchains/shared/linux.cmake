@@ -15,8 +15,7 @@ if(NOT DEFINED TARVELIN_MUSL_TRIPLE)
   string(REPLACE "-gnu" "-musl" TARVELIN_MUSL_TRIPLE ${TARVELIN_TRIPLE})
 endif()
 set(TARVELIN_PLATFORM posix)
-set(TARVELIN_KIND linux)
-# A machine's file may also state (cmake/cross_builds.cmake, tarvelin_machine(), says what each
+# A machine's file may also state (cmake/machines.cmake, tarvelin_machine(), says what each
 # means): TARVELIN_GLIBC_FLOOR, TARVELIN_ALSO_RUNS_ON, TARVELIN_STOPS_ON, TARVELIN_DEATH_TEST_STYLE,
 # TARVELIN_GUIDE_NAMES_BOARDS, and TARVELIN_DEBIAN_ROOT_RELEASE where the main archive serves no
 # Debian 11 root of its architecture, which the package tests on Debian roots then take. Each states the

@@ -8,7 +8,6 @@
 # added to any link.
 set(CMAKE_SYSTEM_NAME Windows)
 set(TARVELIN_PLATFORM windows)
-set(TARVELIN_KIND windows)
 
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 tarvelin_needs(${TARVELIN_MINGW_PACKAGE} PROGRAM ${TARVELIN_TRIPLE}-g++)

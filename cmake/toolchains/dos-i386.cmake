@@ -10,7 +10,6 @@
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(TARVELIN_PLATFORM dos)
-set(TARVELIN_KIND dos)
 
 include(${CMAKE_CURRENT_LIST_DIR}/shared/needs.cmake)
 tarvelin_needs(clang PROGRAM clang++)
