@@ -7,7 +7,8 @@
 
 # Small above all: the program, its data, heap and stack share one 64 KiB segment. Each function
 # and datum has a section of its own, so that the link keeps only what the program reaches.
-add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fno-pic;-Oz;-ffunction-sections;-fdata-sections;-fno-asynchronous-unwind-tables;-fno-unwind-tables>")
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fno-pic;-Oz;-ffunction-sections;-fdata-sections>"
+  "$<$<COMPILE_LANGUAGE:CXX>:-fno-asynchronous-unwind-tables;-fno-unwind-tables>")
 
 # tarvelin_platform_core_flags(<core>): the core as every other DOS object is built.
 function(tarvelin_platform_core_flags core)

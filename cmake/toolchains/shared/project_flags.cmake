@@ -2,14 +2,15 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The flags every build shares, whatever its platform: the project's warnings, the sanitizers',
-# the names of the checkout, the build folder and the Debian cache in the debug information, and
-# the freestanding flags of the core; then the flags of the build's platform, from its own file
-# beside this one (posix_flags.cmake, windows_flags.cmake, dos_flags.cmake, wasm_flags.cmake).
-# Included by the top CMakeLists.txt before any target is made, so that every object of the
-# build, the core's among them, is compiled with them. What one machine's compiler needs besides
-# (its target, its tools, its sysroot) is its toolchain file's. The freestanding check
-# (tests/check_freestanding.sh) holds the core's and the platforms' objects to a list of its own.
+# The flags every build shares, whatever its platform: the language, the project's warnings, the
+# sanitizers', the names of the checkout, the build folder and the Debian cache in the debug
+# information, and the freestanding flags of the core; then the flags of the build's platform,
+# from its own file beside this one (posix_flags.cmake, windows_flags.cmake, dos_flags.cmake,
+# wasm_flags.cmake). Included by the top CMakeLists.txt before any target is made, so that every
+# object of the build, the core's among them, is compiled with them. What one machine's compiler
+# needs besides (its target, its tools, its sysroot) is its toolchain file's. The freestanding
+# check (tests/check_freestanding.sh) holds the core's and the platforms' objects to a list of
+# its own.
 
 # A build's platform is its toolchain file's; a build without one is for this machine, whose C
 # library the core is linked with into a hosted program. Every other platform has the core and
@@ -22,6 +23,11 @@ if(TARVELIN_PLATFORM STREQUAL "posix")
 else()
   set(TARVELIN_HOSTED OFF)
 endif()
+
+# Standard C++20, without the compilers' extensions.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
 
 # The project's warnings, for its C++ only (the DOS start-up code is assembly).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra> $<$<COMPILE_LANGUAGE:CXX>:-Wpedantic>)
