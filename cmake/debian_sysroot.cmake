@@ -34,17 +34,8 @@
 # qemu-user takes for -L), for the tests that run a program on it; the machine's build fetches it.
 
 option(TARVELIN_PINNED_SYSROOTS "Link the Linux programs against the pinned Debian packages, as the release does" OFF)
-set(TARVELIN_DEBIAN_CACHE ${CMAKE_BINARY_DIR}/debian CACHE PATH
-  "Where the pinned Debian packages and the sysroots unpacked from them are kept")
-# The sysroots' headers reach the programs' debug information, and through it their build IDs:
-# the cache is named alike wherever it lies, as the checkout and the build are (the top
-# CMakeLists.txt), and after them, so that its name wins where the cache lies inside them.
-if(DEFINED TARVELIN_PREFIX_MAPS)
-  tarvelin_refuse_unmappable_folder("Debian cache (TARVELIN_DEBIAN_CACHE)" ${TARVELIN_DEBIAN_CACHE})
-  set(cache_map -ffile-prefix-map=${TARVELIN_DEBIAN_CACHE}=/usr/src/tarvelin/debian)
-  add_compile_options(${cache_map})
-  list(APPEND TARVELIN_PREFIX_MAPS ${cache_map})
-endif()
+# TARVELIN_DEBIAN_CACHE, the folder of the cache, is named with the flags that map its name in
+# the debug information (cmake/toolchains/shared/project_flags.cmake).
 set(TARVELIN_DEBIAN_PINS ${CMAKE_CURRENT_LIST_DIR}/debian_packages.txt)
 set(TARVELIN_DEBIAN_FETCHER ${CMAKE_CURRENT_LIST_DIR}/fetch_debian_packages.py)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

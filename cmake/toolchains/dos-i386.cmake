@@ -24,17 +24,15 @@ set(CMAKE_ASM_COMPILER ${TARVELIN_DOS_CLANG})
 # Nothing is linked until the program itself is; the compiler's checks stop at object files.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# Small above all: the program, its data, heap and stack share one 64 KiB segment. Each function
-# and datum has a section of its own, so that the link keeps only what the program reaches.
-set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -mregparm=3 -mno-mmx -mno-sse -fno-pic -Oz -ffunction-sections \
--fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables")
+# 16-bit code for the 80386, arguments in registers, no MMX or SSE. (How the platform's code is
+# optimised and linked is shared/dos_flags.cmake's.)
+set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -mregparm=3 -mno-mmx -mno-sse")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 
-# The linker drops sections only when it writes ELF, so the image is linked as ELF, beside the
-# program's objects, and then copied out as the bare .COM. The linker script is each program's
-# link option (platform/dos/CMakeLists.txt), quoted there for the shell whatever its folder holds.
+# The image is linked as ELF, beside the program's objects, and then copied out as the bare .COM.
+# The linker script is each program's link option (shared/dos_flags.cmake).
 set(TARVELIN_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../../platform/dos/com.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE
-  "${TARVELIN_DOS_LD} -m elf_i386 --gc-sections --no-warn-rwx-segments -z noexecstack <LINK_FLAGS> -o <OBJECT_DIR>/<TARGET_NAME>.elf <OBJECTS> <LINK_LIBRARIES>"
+  "${TARVELIN_DOS_LD} -m elf_i386 <LINK_FLAGS> -o <OBJECT_DIR>/<TARGET_NAME>.elf <OBJECTS> <LINK_LIBRARIES>"
   "${TARVELIN_DOS_OBJCOPY} -O binary <OBJECT_DIR>/<TARGET_NAME>.elf <TARGET>")
 set(CMAKE_ASM_LINK_EXECUTABLE ${CMAKE_CXX_LINK_EXECUTABLE})

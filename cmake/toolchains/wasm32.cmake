@@ -38,8 +38,7 @@ foreach(folder ${search_folders})
   endif()
 endforeach()
 list(JOIN header_flags " " header_flags)
-set(CMAKE_CXX_FLAGS_INIT "-mbulk-memory -Oz ${header_flags}")
+# (How the platform's code is optimised and linked is shared/wasm_flags.cmake's.)
+set(CMAKE_CXX_FLAGS_INIT "-mbulk-memory ${header_flags}")
 
-# The module has no entry of its own: the page calls the functions it exports.
-set(CMAKE_CXX_LINK_EXECUTABLE
-  "${TARVELIN_WASM_LD} --no-entry --strip-all --gc-sections <LINK_FLAGS> -o <TARGET> <OBJECTS> <LINK_LIBRARIES>")
+set(CMAKE_CXX_LINK_EXECUTABLE "${TARVELIN_WASM_LD} <LINK_FLAGS> -o <TARGET> <OBJECTS> <LINK_LIBRARIES>")

@@ -13,4 +13,4 @@ include(${CMAKE_CURRENT_LIST_DIR}/shared/windows.cmake)
 # (the Pentium MMX, the K6-2, the VIA C3), where Debian's compiler, which builds for the Pentium
 # Pro, would stop the program at its first conditional move. Tuned for today's processors all
 # the same. The image test holds every instruction of the image to the Pentium.
-string(APPEND CMAKE_CXX_FLAGS_INIT " -march=i586 -mtune=generic")
+set(CMAKE_CXX_FLAGS_INIT "-march=i586 -mtune=generic")

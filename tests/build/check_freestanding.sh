@@ -12,10 +12,10 @@
 # - in each build given, with its platform as the machine record names it (posix for this
 #   machine's own build, dos, windows, wasm), the core's objects, compiled as that build compiles them (its
 #   compile_commands.json names them; the flags come from the core's one list in
-#   cmake/core.cmake), need from outside only what that machine's runtime defines: the symbols
-#   of the build's own platform objects, and on the host the three memory calls of the C library
-#   that every bare runtime defines too. Exception, RTTI, guard-variable and soft-float helpers
-#   are defined by none, so using any of them fails here;
+#   cmake/toolchains/shared/project_flags.cmake), need from outside only what that machine's
+#   runtime defines: the symbols of the build's own platform objects, and on the host the three
+#   memory calls of the C library that every bare runtime defines too. Exception, RTTI,
+#   guard-variable and soft-float helpers are defined by none, so using any of them fails here;
 # - the core has no static constructors, and the web build's core no floating-point instruction
 #   (elsewhere the core is compiled with the general registers only, where floating point is a
 #   compile error);

@@ -62,8 +62,7 @@ endforeach()
 # fails on ARM: "Number of symbols in input file has increased"); a machine that sets
 # TARVELIN_LINKS_WITH_GNU_LD takes its own GNU ld from binutils-TRIPLE, which reads the core's
 # link-time-optimised objects through clang's plugin (from llvm), handed it on every link the
-# core is in. clang also links libm into every C++ program, and the program needs the C library
-# alone: a library the program calls nothing from is left out.
+# core is in.
 if(TARVELIN_LINKS_WITH_GNU_LD)
   tarvelin_needs(llvm FILE "/usr/lib/llvm-*/lib/LLVMgold.so")
   set(TARVELIN_LINKER_OPTION --ld-path=/usr/bin/${TARVELIN_TRIPLE}-ld)
@@ -72,7 +71,7 @@ else()
   set(TARVELIN_LINKER_OPTION -fuse-ld=lld)
 endif()
 tarvelin_return_if_needs_missing()
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${TARVELIN_LINKER_OPTION} -Wl,--as-needed")
+set(CMAKE_EXE_LINKER_FLAGS_INIT ${TARVELIN_LINKER_OPTION})
 
 # Libraries and headers of the machine only; programs (Python, git, the packaging tools) of the
 # host.

@@ -4,11 +4,10 @@
 
 # The flags of the POSIX platform, in this machine's build and in every other Linux machine's
 # (linux.cmake): how the core, the platform layer and the programs tarvelin and tarvelin-static
-# are optimised, hardened and linked. What one machine's compiler or linker needs besides is its
-# toolchain file's (linux-*.cmake, linux.cmake); what every build shares, the project's warnings
-# and the names of its folders in the debug information, the top CMakeLists.txt's; the core's
-# freestanding flags, cmake/core.cmake's. Included by cmake/core.cmake in a hosted build; the
-# freestanding check (tests/build/check_freestanding.sh) reads them back from the compile commands.
+# are optimised, hardened and linked. What one machine's compiler or linker is and what it needs
+# besides is its toolchain file's (linux-*.cmake, linux.cmake); what every build shares, the
+# project's warnings, the names of its folders in the debug information and the core's
+# freestanding flags, project_flags.cmake's, which includes this file in a POSIX build.
 
 # A hosted program is optimised across the core and its platform layer at link time, so that
 # the small text operations every route statement goes through are inlined and the ones it
@@ -23,15 +22,22 @@ if(NOT TARVELIN_SANITIZE AND NOT TARVELIN_FUZZ AND NOT TARVELIN_WITHOUT_LINK_TIM
   set(TARVELIN_LINK_TIME_OPTIMISATION $<IF:$<CXX_COMPILER_ID:GNU>,-flto=1,-flto>)
 endif()
 
-# tarvelin_posix_core_flags(<core>): the core library as the programs link it. (A toolchain file
-# adds what its linker needs to know for the link-time optimisation.)
-function(tarvelin_posix_core_flags core)
+# tarvelin_platform_core_flags(<core>): the core library as the programs link it. (A toolchain
+# file adds what its linker needs to know for the link-time optimisation.)
+function(tarvelin_platform_core_flags core)
   if(TARVELIN_LINK_TIME_OPTIMISATION)
     target_compile_options(${core} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
     target_link_options(${core} INTERFACE ${TARVELIN_LINK_TIME_OPTIMISATION}
       ${TARVELIN_LINK_TIME_OPTIMISATION_LINK_OPTIONS})
   endif()
 endfunction()
+
+# Every other Linux machine's programs, its tests' among them, link no library they call nothing
+# of: clang's driver names the maths library for every C++ program, and armel's tests the atomic
+# operations' library, which the program needs none of.
+if(TARVELIN_MACHINE)
+  add_link_options(LINKER:--as-needed)
+endif()
 
 # tarvelin_map_in_c_locale(<program>): the program's link runs in the C locale, as the copyright
 # file's writer reads the map's words (GNU ld writes its headings in the builder's language).

@@ -4,7 +4,22 @@
 
 # The flags of the Windows platform beyond the compiler's (windows.cmake, and a machine's own in
 # its windows-*.cmake): how its programs link without the C runtime, and how the shipped one is
-# made the same from the same sources. Included by platform/windows/CMakeLists.txt.
+# made the same from the same sources. Included by project_flags.cmake.
+
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-O2>)
+
+# tarvelin_platform_core_flags(<core>): the core as every other Windows object is built.
+function(tarvelin_platform_core_flags core)
+endfunction()
+
+# tarvelin_windows_runtime_flags(<runtime>): the runtime under the core, and whatever links it.
+# windows.h takes in the compiler's x86 intrinsics, and with them _mm_malloc, which calls the C
+# library's malloc: GCC 14's C++ headers declare none in a freestanding build, as the platform's
+# is, and stop there. The platform allocates nothing aligned, so that one header is held out, by
+# its own include guard.
+function(tarvelin_windows_runtime_flags runtime)
+  target_compile_definitions(${runtime} PUBLIC _MM_MALLOC_H_INCLUDED)
+endfunction()
 
 # tarvelin_windows_program(<program> <entry>): a console program without the C runtime, entered
 # at the given function: its symbol as the machine spells C names (32-bit Windows puts an
