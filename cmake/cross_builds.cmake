@@ -51,8 +51,10 @@ endfunction()
 function(tarvelin_cross_build machine)
   set(toolchain ${TARVELIN_TOOLCHAINS}/${machine}.cmake)
   set(facts ${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
+  tarvelin_dpkg_answer(dpkg_answer)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${toolchain} -DFACTS=${facts} "-DSTATED_FACTS=${TARVELIN_STATED_FACTS}" -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/machine_facts.cmake
+    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${toolchain} -DFACTS=${facts} "-DSTATED_FACTS=${TARVELIN_STATED_FACTS}"
+      -DTARVELIN_DPKG_ANSWER=${dpkg_answer} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/machine_facts.cmake
     RESULT_VARIABLE failed ERROR_VARIABLE errors)
   if(failed)
     message(FATAL_ERROR "The toolchain file ${toolchain} cannot be read:\n${errors}")

@@ -9,10 +9,15 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
 tarvelin_toolchain_machines(machines)
 set(facts ${CMAKE_CURRENT_BINARY_DIR}/missing_packages_facts.cmake)
+# The configure that runs this script hands on its answer from dpkg (cmake/toolchains/shared/needs.cmake).
+set(dpkg_answer)
+if(DEFINED TARVELIN_DPKG_ANSWER)
+  set(dpkg_answer -DTARVELIN_DPKG_ANSWER=${TARVELIN_DPKG_ANSWER})
+endif()
 set(missing)
 foreach(machine IN LISTS machines)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${TARVELIN_TOOLCHAINS}/${machine}.cmake -DFACTS=${facts}
+    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${TARVELIN_TOOLCHAINS}/${machine}.cmake -DFACTS=${facts} ${dpkg_answer}
       -P ${CMAKE_CURRENT_LIST_DIR}/machine_facts.cmake
     COMMAND_ERROR_IS_FATAL ANY)
   include(${facts})
