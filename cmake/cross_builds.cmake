@@ -22,6 +22,7 @@
 # pins for a machine or two machines offering files of one name, stops the configure instead.
 include(ExternalProject)
 include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/machine_probes.cmake)
 
 # The release's one machine, as Debian names it; its packages for the others are cross packages
 # of it (cmake/debian_sysroot.cmake).
@@ -40,26 +41,21 @@ set(TARVELIN_MACHINE_FACTS folder output platform kind processor triple musl_tri
 # plain build's to make and test.
 function(tarvelin_cross_builds)
   tarvelin_toolchain_machines(machines)
+  tarvelin_dpkg_answer(dpkg_answer)
+  tarvelin_probe_machines(${CMAKE_BINARY_DIR}/CMakeFiles/machines MACHINES ${machines}
+    STATED_FACTS ${TARVELIN_STATED_FACTS} DPKG_ANSWER ${dpkg_answer})
   foreach(machine IN LISTS machines)
     tarvelin_cross_build(${machine})
   endforeach()
   tarvelin_refuse_shared_names()
 endfunction()
 
-# tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, left out
-# with its whole reason where this machine lacks a package its toolchain needs.
+# tarvelin_cross_build(<machine>): the machine of cmake/toolchains/<machine>.cmake, of the facts
+# its probe wrote, left out with its whole reason where this machine lacks a package its
+# toolchain needs.
 function(tarvelin_cross_build machine)
   set(toolchain ${TARVELIN_TOOLCHAINS}/${machine}.cmake)
-  set(facts ${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
-  tarvelin_dpkg_answer(dpkg_answer)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${toolchain} -DFACTS=${facts} "-DSTATED_FACTS=${TARVELIN_STATED_FACTS}"
-      -DTARVELIN_DPKG_ANSWER=${dpkg_answer} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/machine_facts.cmake
-    RESULT_VARIABLE failed ERROR_VARIABLE errors)
-  if(failed)
-    message(FATAL_ERROR "The toolchain file ${toolchain} cannot be read:\n${errors}")
-  endif()
-  include(${facts})
+  include(${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
   # Missing pins are the project's fault, not this machine's: refused whatever it has installed.
   tarvelin_refuse_missing_pins(${machine} "${machine_kind}" ${machine_glibc_sysroot} ${machine_musl_sysroot})
   if(TARVELIN_SANITIZE OR TARVELIN_FUZZ)
