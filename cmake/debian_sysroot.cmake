@@ -38,7 +38,6 @@ option(TARVELIN_PINNED_SYSROOTS "Link the Linux programs against the pinned Debi
 # the debug information (cmake/toolchains/shared/project_flags.cmake).
 set(TARVELIN_DEBIAN_PINS ${CMAKE_CURRENT_LIST_DIR}/debian_packages.txt)
 set(TARVELIN_DEBIAN_FETCHER ${CMAKE_CURRENT_LIST_DIR}/fetch_debian_packages.py)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_path(TARVELIN_LIBCXX_HEADERS __config_site PATHS /usr/include/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 # This machine's C library: glibc says so in its headers; musl has no such mark, and shows by its

@@ -20,6 +20,7 @@
 # one skipped test (tarvelin_left_out_machines()); what would only fail later, a release without
 # pins for a machine or two machines offering files of one name, stops the configure instead.
 set(TARVELIN_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/toolchains)
+include(${CMAKE_CURRENT_LIST_DIR}/machine_probes.cmake)
 
 # tarvelin_toolchain_machines(<variable>): the name of every machine with a toolchain file.
 function(tarvelin_toolchain_machines variable)
@@ -62,27 +63,20 @@ endfunction()
 # tarvelin_record_machines(): every machine with a toolchain file, recorded or left out.
 function(tarvelin_record_machines)
   tarvelin_toolchain_machines(machines)
+  tarvelin_dpkg_answer(dpkg_answer)
+  tarvelin_probe_machines(${CMAKE_BINARY_DIR}/CMakeFiles/machines MACHINES ${machines} DPKG_ANSWER ${dpkg_answer})
   foreach(machine IN LISTS machines)
     tarvelin_record_machine(${machine})
   endforeach()
 endfunction()
 
-# tarvelin_record_machine(<machine>): the machine of cmake/toolchains/<machine>.cmake, read by the
-# probe in a process of its own, and recorded, or left out with its whole reason where this
-# machine lacks a package its toolchain needs. The sanitizers' and fuzzers' builds leave out every
-# machine: they hold this machine's core built to find faults in it, and every other machine's
-# programs, built by their own toolchains alike in any build, are the plain build's to make and
-# test.
+# tarvelin_record_machine(<machine>): the machine of cmake/toolchains/<machine>.cmake, of the facts
+# its probe wrote, recorded, or left out with its whole reason where this machine lacks a package
+# its toolchain needs. The sanitizers' and fuzzers' builds leave out every machine: they hold this
+# machine's core built to find faults in it, and every other machine's programs, built by their
+# own toolchains alike in any build, are the plain build's to make and test.
 function(tarvelin_record_machine machine)
-  set(toolchain ${TARVELIN_TOOLCHAINS}/${machine}.cmake)
-  set(facts ${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${toolchain} -DFACTS=${facts} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/machine_facts.cmake
-    RESULT_VARIABLE failed ERROR_VARIABLE errors)
-  if(failed)
-    message(FATAL_ERROR "The toolchain file ${toolchain} cannot be read:\n${errors}")
-  endif()
-  include(${facts})
+  include(${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
   # Missing pins are the project's fault, not this machine's: refused whatever it has installed.
   tarvelin_refuse_missing_pins(${machine} "${machine_platform}" ${machine_glibc_sysroot} ${machine_musl_sysroot})
   if(TARVELIN_SANITIZE OR TARVELIN_FUZZ)

@@ -8,17 +8,15 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
 tarvelin_toolchain_machines(machines)
-set(facts ${CMAKE_CURRENT_BINARY_DIR}/missing_packages_facts.cmake)
+set(facts ${CMAKE_CURRENT_BINARY_DIR}/missing_packages_facts)
+# The configure that runs this script hands on its answer from dpkg (cmake/toolchains/shared/needs.cmake).
+tarvelin_probe_machines(${facts} MACHINES ${machines} DPKG_ANSWER "${TARVELIN_DPKG_ANSWER}")
 set(missing)
 foreach(machine IN LISTS machines)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${TARVELIN_TOOLCHAINS}/${machine}.cmake -DFACTS=${facts}
-      -P ${CMAKE_CURRENT_LIST_DIR}/machine_facts.cmake
-    COMMAND_ERROR_IS_FATAL ANY)
-  include(${facts})
+  include(${facts}/${machine}.cmake)
   list(APPEND missing ${machine_missing_packages})
 endforeach()
-file(REMOVE ${facts})
+file(REMOVE_RECURSE ${facts})
 list(REMOVE_DUPLICATES missing)
 foreach(package IN LISTS missing)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${package})

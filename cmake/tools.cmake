@@ -15,6 +15,8 @@
 # table and of every machine's toolchain file (cmake/missing_packages.cmake), rather than leaving
 # a test to be skipped or to stop on the first.
 set(TARVELIN_TOOLS_TABLE ${CMAKE_CURRENT_LIST_DIR}/../tests/support/tools.tsv)
+# The toolchains' needs, whose one question to dpkg this build asks for the probes it starts.
+include(${CMAKE_CURRENT_LIST_DIR}/toolchains/shared/needs.cmake)
 
 # tarvelin_tool_rows(<tools> <packages> <whys>): the table, row by row in three lists.
 function(tarvelin_tool_rows tools_variable packages_variable whys_variable)
@@ -78,7 +80,8 @@ function(tarvelin_require_every_tool)
       list(APPEND missing ${package})
     endif()
   endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/missing_packages.cmake
+  tarvelin_dpkg_answer(dpkg_answer)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DTARVELIN_DPKG_ANSWER=${dpkg_answer} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/missing_packages.cmake
     OUTPUT_VARIABLE toolchain_packages COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX REPLACE "\n$" "" toolchain_packages "${toolchain_packages}")
   string(REPLACE "\n" ";" toolchain_packages "${toolchain_packages}")

@@ -79,7 +79,6 @@ set(CPACK_TARVELIN_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_TARVELIN_STRIP ${CMAKE_STRIP})
 set(CPACK_TARVELIN_READELF ${CMAKE_READELF})
 # The archives are written by a script of the packaging's own (write_archive.py).
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(CPACK_TARVELIN_PYTHON ${Python3_EXECUTABLE})
 include(CPack)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake CONTENT [[

@@ -17,7 +17,6 @@
 #
 # Each text's target is listed in the global property TARVELIN_PACKAGED_TEXTS, which the release
 # (packaging/release/release.cmake) builds before it packages.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TARVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(tarvelin_package_copyright program map output)

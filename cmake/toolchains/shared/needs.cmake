@@ -16,13 +16,62 @@
 # keeps none of them (installed on a distribution of another package manager, where dpkg itself
 # is not among its packages), the program or file is the only evidence there is.
 
-# tarvelin_dpkg_installed(<package> <variable>): whether dpkg says the package is installed. An
-# architecture-qualified name (wine32:i386) is asked for as it is; the abbreviated status of an
-# installed package begins "ii", of one removed with its configuration left "rc".
+# dpkg is asked once, for every package it keeps: each call reads its whole database, whichever
+# package it is asked about. The host build asks at each configure and hands the answer to every
+# probe it starts (TARVELIN_DPKG_ANSWER, the file tarvelin_dpkg_answer() writes), so that a
+# package installed or removed since the last configure is seen; any other process (a machine's
+# own build, the script that lists the packages for .ci/run) asks for itself, once.
+
+# tarvelin_ask_dpkg(<variable>): every package dpkg says is installed, each by its name and by its
+# name with its architecture (wine32:i386); empty where there is no dpkg-query. The abbreviated
+# status of an installed package begins "ii", of one removed with its configuration left "rc".
+function(tarvelin_ask_dpkg variable)
+  find_program(dpkg_query dpkg-query NO_CACHE)
+  set(installed)
+  if(dpkg_query)
+    execute_process(COMMAND ${dpkg_query} --show "--showformat=\${db:Status-Abbrev}|\${Package}|\${Architecture}\n"
+      OUTPUT_VARIABLE listing ERROR_QUIET)
+    string(REGEX MATCHALL "ii \\|[^|\n]+\\|[^\n]*" installed "${listing}")
+    list(TRANSFORM installed REPLACE "^ii \\|([^|]+)\\|(.*)$" "\\1;\\1:\\2")
+  endif()
+  set(${variable} "${installed}" PARENT_SCOPE)
+endfunction()
+
+# tarvelin_installed_packages(<variable>): tarvelin_ask_dpkg()'s answer, asked once a process, or
+# read from the host build's where it hands one.
+function(tarvelin_installed_packages variable)
+  get_property(asked GLOBAL PROPERTY TARVELIN_INSTALLED_PACKAGES SET)
+  if(NOT asked)
+    if(DEFINED TARVELIN_DPKG_ANSWER)
+      include(${TARVELIN_DPKG_ANSWER})
+    else()
+      tarvelin_ask_dpkg(installed)
+    endif()
+    set_property(GLOBAL PROPERTY TARVELIN_INSTALLED_PACKAGES "${installed}")
+  endif()
+  get_property(installed GLOBAL PROPERTY TARVELIN_INSTALLED_PACKAGES)
+  set(${variable} "${installed}" PARENT_SCOPE)
+endfunction()
+
+# tarvelin_dpkg_answer(<variable>): the file of this configure's answer, for the probes it starts,
+# written at the first call.
+function(tarvelin_dpkg_answer variable)
+  set(answer ${CMAKE_BINARY_DIR}/CMakeFiles/dpkg_answer.cmake)
+  get_property(written GLOBAL PROPERTY TARVELIN_DPKG_ANSWER_WRITTEN)
+  if(NOT written)
+    tarvelin_installed_packages(installed)
+    file(WRITE ${answer} "set(installed \"${installed}\")\n")
+    set_property(GLOBAL PROPERTY TARVELIN_DPKG_ANSWER_WRITTEN ON)
+  endif()
+  set(${variable} ${answer} PARENT_SCOPE)
+endfunction()
+
+# tarvelin_dpkg_installed(<package> <variable>): whether dpkg says the package is installed; an
+# architecture-qualified name (wine32:i386) is that architecture's package.
 function(tarvelin_dpkg_installed package variable)
-  execute_process(COMMAND ${TARVELIN_DPKG_QUERY} --show --showformat=\${db:Status-Abbrev} ${package}
-    OUTPUT_VARIABLE status ERROR_QUIET)
-  if(status MATCHES "^ii")
+  tarvelin_installed_packages(installed)
+  list(FIND installed "${package}" found)
+  if(found GREATER -1)
     set(${variable} ON PARENT_SCOPE)
   else()
     set(${variable} OFF PARENT_SCOPE)
@@ -30,18 +79,9 @@ function(tarvelin_dpkg_installed package variable)
 endfunction()
 
 # tarvelin_dpkg_keeps_packages(<variable>): whether there is a dpkg that keeps this machine's
-# packages, as it does where it is one of them itself; asked once a process.
+# packages, as it does where it is one of them itself.
 function(tarvelin_dpkg_keeps_packages variable)
-  get_property(asked GLOBAL PROPERTY TARVELIN_DPKG_KEEPS_PACKAGES SET)
-  if(NOT asked)
-    find_program(TARVELIN_DPKG_QUERY dpkg-query)
-    set(keeps OFF)
-    if(TARVELIN_DPKG_QUERY)
-      tarvelin_dpkg_installed(dpkg keeps)
-    endif()
-    set_property(GLOBAL PROPERTY TARVELIN_DPKG_KEEPS_PACKAGES ${keeps})
-  endif()
-  get_property(keeps GLOBAL PROPERTY TARVELIN_DPKG_KEEPS_PACKAGES)
+  tarvelin_dpkg_installed(dpkg keeps)
   set(${variable} ${keeps} PARENT_SCOPE)
 endfunction()
 
