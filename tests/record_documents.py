@@ -96,7 +96,7 @@ def table(document, text, heading, name):
 def compared(document, name, listed, wanted, what):
     """What the list names beyond the record, and what of the record it leaves out, as problems.
     wanted maps each entry to the machine it is of."""
-    problems = [f"{document}, {name}: lacks {what} {entry} (of {wanted[entry]})"
+    problems = [f"{document}, {name}: lacks {what} {entry}" + ("" if wanted[entry] == entry else f" (of {wanted[entry]})")
                 for entry in sorted(set(wanted) - set(listed))]
     problems += [f"{document}, {name}: names {what} {entry}, which no machine of the record has"
                  for entry in sorted(set(listed) - set(wanted))]
@@ -186,8 +186,10 @@ def kernel_problems(text, booted):
     if missing:
         return missing
     cells = [[cell.strip("`") for cell in row] for row in rows]
-    problems = compared(DOWNLOADS, name, [row[0] for row in cells], by(booted, "processor"), "architecture")
-    problems += compared(DOWNLOADS, name, [row[1] for row in cells], by(booted, "debian"), "architecture")
+    problems = compared(DOWNLOADS, f"{name}, its tarballs", [row[0] for row in cells], by(booted, "processor"),
+                        "architecture")
+    problems += compared(DOWNLOADS, f"{name}, its packages", [row[1] for row in cells], by(booted, "debian"),
+                         "architecture")
     for machine in booted:
         row = next((row for row in rows if row[0].strip("`") == machine.processor), None)
         kernel = f"Debian {machine.kernel_release} `linux-image-{machine.kernel_flavour}`"
