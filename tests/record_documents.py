@@ -175,7 +175,19 @@ def downloads_problems(text, linux):
     rows, missing = table(DOWNLOADS, text, "| the static program for |", name)
     problems += missing or compared(DOWNLOADS, name, [entry for row in rows for entry in BACKTICKED.findall(row[0])],
                                     by(linux, "processor"), "architecture")
-    return problems + kernel_problems(text, [machine for machine in linux if machine.kernel_flavour])
+    return problems + glibc_problems(text, linux) + kernel_problems(text, [machine for machine in linux if machine.kernel_flavour])
+
+
+def glibc_problems(text, linux):
+    """The sentence of the newest glibc each program needs names every Debian architecture once,
+    each after its version: "at the newest `GLIBC_2.14` on amd64, `2.17` on arm64 and ppc64el, ..."."""
+    name = "the newest glibc each program needs"
+    found = re.search(r"reads what each program needs: (at the newest .*?)\.(\s|$)", one_line(text))
+    if not found:
+        return [f"{DOWNLOADS}: {name} is not found after \"reads what each program needs:\""]
+    words = re.findall(r"[\w.]+", BACKTICKED.sub(" ", found[1]))
+    listed = [word for word in words if word not in ("at", "the", "newest", "on", "and")]
+    return compared(DOWNLOADS, name, listed, by(linux, "debian"), "architecture")
 
 
 def kernel_problems(text, booted):
