@@ -8,9 +8,10 @@
 # this machine is that one, and where the build reads the pins, so are they.
 tarvelin_this_machine(this)
 if(NOT this_debian_architecture STREQUAL TARVELIN_RELEASE_ARCHITECTURE OR NOT this_rpm_architecture)
-  tarvelin_skipped_test(record_documents "the documents list the release's machines, which is made on a Debian "
-    "${TARVELIN_RELEASE_ARCHITECTURE} machine with rpmbuild (Debian packages dpkg and rpm); this one is "
-    "'${this_debian_architecture}' to dpkg, with rpmbuild '${this_rpm_architecture}'")
+  string(CONCAT record_skip_reason "the documents list the machines of the release, which is built on a Debian "
+    "${TARVELIN_RELEASE_ARCHITECTURE} machine with dpkg and rpmbuild (Debian packages dpkg and rpm); here dpkg says "
+    "'${this_debian_architecture}', and rpmbuild is ${TARVELIN_RPMBUILD}")
+  tarvelin_skipped_test(record_documents "${record_skip_reason}")
   return()
 endif()
 set(record_arguments --linux
