@@ -96,7 +96,7 @@ def table(document, text, heading, name):
 def compared(document, name, listed, wanted, what):
     """What the list names beyond the record, and what of the record it leaves out, as problems.
     wanted maps each entry to the machine it is of."""
-    problems = [f"{document}, {name}: lacks {what} {entry}" + ("" if wanted[entry] == entry else f" (of {wanted[entry]})")
+    problems = [f"{document}, {name}: lacks {what} {entry}" + (f" (of {wanted[entry]})" if wanted[entry] != entry else "")
                 for entry in sorted(set(wanted) - set(listed))]
     problems += [f"{document}, {name}: names {what} {entry}, which no machine of the record has"
                  for entry in sorted(set(listed) - set(wanted))]
@@ -175,7 +175,8 @@ def downloads_problems(text, linux):
     rows, missing = table(DOWNLOADS, text, "| the static program for |", name)
     problems += missing or compared(DOWNLOADS, name, [entry for row in rows for entry in BACKTICKED.findall(row[0])],
                                     by(linux, "processor"), "architecture")
-    return problems + glibc_problems(text, linux) + kernel_problems(text, [machine for machine in linux if machine.kernel_flavour])
+    booted = [machine for machine in linux if machine.kernel_flavour]
+    return problems + glibc_problems(text, linux) + kernel_problems(text, booted)
 
 
 def glibc_problems(text, linux):
