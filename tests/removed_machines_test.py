@@ -36,8 +36,17 @@ FOLDERS = (
     # A cache for another machine than its folder's name is no nested build of this one.
     ("scratch", "TARVELIN_MACHINE:UNINITIALIZED=linux-gone", False),
 )
-# What a removed machine's nested build also keeps under the build's CMakeFiles.
+# A machine taken away that this build left out: no folder, only its facts and its build's stamps.
+LEFT_OUT = "linux-left-out"
+# What a machine's nested build also keeps under the build's CMakeFiles, and its facts.
 STATE = ("CMakeFiles/cross/{}/src", "CMakeFiles/machines/{}.cmake")
+# A machine taken away that this build left out: no folder, only its facts and its build's stamps.
+LEFT_OUT = "linux-left-out"
+
+
+def machines():
+    """Every machine of the fixture, of the record or taken away, each with its state."""
+    return [folder for folder, _, goes in FOLDERS if goes or folder in RECORD] + [LEFT_OUT]
 
 
 def fixture(build):
@@ -46,8 +55,9 @@ def fixture(build):
         (build / folder / "sub" / "file").write_text("kept?\n")
         if cache:
             (build / folder / "CMakeCache.txt").write_text(f"# a cache\nCMAKE_X:STRING=1\n{cache}\n")
+    for machine in machines():
         for state in STATE:
-            path = build / state.format(folder)
+            path = build / state.format(machine)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text("state\n")
     (build / "CMakeCache.txt").write_text("TARVELIN_MACHINE:UNINITIALIZED=\n")
@@ -56,11 +66,16 @@ def fixture(build):
 def problems_after(build):
     problems = []
     for folder, _, goes in FOLDERS:
-        left = [path for path in [build / folder] + [build / state.format(folder) for state in STATE] if path.exists()]
-        if goes and left:
-            problems.append(f"{folder}: {', '.join(str(path.relative_to(build)) for path in left)} left behind")
-        if not goes and len(left) != 1 + len(STATE) or not goes and not (build / folder / "sub" / "file").exists():
-            problems.append(f"{folder}: removed, or its files, though it is no build of a removed machine")
+        if goes and (build / folder).exists():
+            problems.append(f"{folder}/ left behind")
+        if not goes and not (build / folder / "sub" / "file").exists():
+            problems.append(f"{folder}/ removed, or its files, though it is no build of a machine taken away")
+    for machine in machines():
+        for state in (state.format(machine) for state in STATE):
+            if machine in RECORD and not (build / state).exists():
+                problems.append(f"{state} removed, though the record has {machine}")
+            if machine not in RECORD and (build / state).exists():
+                problems.append(f"{state} left behind")
     if not (build / "CMakeCache.txt").exists():
         problems.append("the build folder's own cache is removed")
     return problems
