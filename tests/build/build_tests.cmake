@@ -96,6 +96,10 @@ endif()
 # Nothing outside the machine record names a machine, a product file or a package.
 include(${CMAKE_CURRENT_LIST_DIR}/record_names.cmake)
 
+# The next configure removes the build of a machine taken out of the record, and nothing else.
+tarvelin_runner_test(NAME removed_machines
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/removed_machines_test.py ${CMAKE_SOURCE_DIR} ${CMAKE_COMMAND})
+
 # The release's shared Debian cache under ten concurrent first fetches, and a damaged sysroot found
 # by them at once.
 if(TARVELIN_PINNED_SYSROOTS)

@@ -20,3 +20,6 @@ endif()
 tarvelin_runner_test(NAME readme
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/documents/readme_test.py ${CMAKE_SOURCE_DIR}/README.md
     ${CMAKE_SOURCE_DIR}/doc/DOWNLOADS.md $<TARGET_FILE:tarvelin> ${readme_arguments})
+
+# The documents' lists of the machines against the record, and every pin read by a machine.
+include(${CMAKE_CURRENT_LIST_DIR}/record_documents.cmake)
