@@ -351,70 +351,122 @@ inline Text NumberOf(std::int32_t n) {
     return Text(digits + at, kMostDigits - at);
 }
 
-// Runs every case above; check(passed, operation, input, expected, actual) hears of each, the
-// last four as texts, so that a failure can show what went in, what should have come out and
-// what did.
+// Runs one case of a table above; check(passed, operation, input, expected, actual) hears of each
+// result it checks, the last four as texts, so that a failure can show what went in, what should
+// have come out and what did.
+template <typename Check>
+void RunCase(const TrimCase& c, Check&& check) {
+    const Text in = TextOf(c.in);
+    const Text left = LeftTrim(in);
+    const Text right = RightTrim(in);
+    check(left == TextOf(c.left), "LeftTrim", in, TextOf(c.left), left);
+    check(right == TextOf(c.right), "RightTrim", in, TextOf(c.right), right);
+}
+
+template <typename Check>
+void RunCase(const PartsCase& c, Check&& check) {
+    const Text s = TextOf(c.s);
+    const Text left = LeftPart(s, c.n);
+    const Text right = RightPart(s, c.n);
+    const Text middleToEnd = MiddlePart(s, c.start);
+    const Text middle = MiddlePart(s, c.start, c.n);
+    check(left == TextOf(c.left), "LeftPart", s, TextOf(c.left), left);
+    check(right == TextOf(c.right), "RightPart", s, TextOf(c.right), right);
+    check(middleToEnd == TextOf(c.middleToEnd), "MiddlePart to the end", s, TextOf(c.middleToEnd), middleToEnd);
+    check(middle == TextOf(c.middle), "MiddlePart", s, TextOf(c.middle), middle);
+}
+
+// Find and FindAny share their case's shape, so the table says which of them it is for.
+template <typename Check>
+void RunFindCase(const SearchCase& c, Check&& check) {
+    const int found = Find(c.start, TextOf(c.s), TextOf(c.pattern));
+    check(found == c.found, "Find", TextOf(c.s), NumberOf(c.found), NumberOf(found));
+}
+
+template <typename Check>
+void RunFindAnyCase(const SearchCase& c, Check&& check) {
+    const int found = FindAny(c.start, TextOf(c.s), TextOf(c.pattern));
+    check(found == c.found, "FindAny", TextOf(c.s), NumberOf(c.found), NumberOf(found));
+}
+
+template <typename Check>
+void RunCase(const ReplaceCase& c, Check&& check) {
+    const Text result = ReplaceAll(TextOf(c.s), TextOf(c.pattern), TextOf(c.replacement));
+    check(result == TextOf(c.result), "ReplaceAll", TextOf(c.s), TextOf(c.result), result);
+}
+
+template <typename Check>
+void RunCase(const ReadCase& c, Check&& check) {
+    const Extended value = NumericValue(TextOf(c.text));
+    check(value == c.value, "NumericValue", TextOf(c.text), FieldsOf(c.value), FieldsOf(value));
+}
+
+template <typename Check>
+void RunCase(const BasedCase& c, Check&& check) {
+    const Extended value = NumericValue(TextOf(c.text));
+    check(value == ToExtended(c.value), "NumericValue", TextOf(c.text), FieldsOf(ToExtended(c.value)), FieldsOf(value));
+}
+
+template <typename Check>
+void RunCase(const FloorCase& c, Check&& check) {
+    const Extended floored = Floor(c.x);
+    check(floored == c.floored, "Floor", FieldsOf(c.x), FieldsOf(c.floored), FieldsOf(floored));
+}
+
+template <typename Check>
+void RunCase(const StoreCase& c, Check&& check) {
+    const int stored = StoreInt16(c.x);
+    check(stored == c.stored, "StoreInt16", FieldsOf(c.x), NumberOf(c.stored), NumberOf(stored));
+}
+
+template <typename Check>
+void RunCase(const DecimalTextCase& c, Check&& check) {
+    const Text text = DecimalText(c.x, c.digits);
+    check(text == TextOf(c.text), "DecimalText", Concatenate(FieldsOf(c.x), " in ", NumberOf(c.digits), " digits"),
+          TextOf(c.text), text);
+}
+
+// HexText and HostAddressText share their case's shape, so the table says which of them it is for.
+template <typename Check>
+void RunHexTextCase(const HexCase& c, Check&& check) {
+    const Text text = HexText(c.n);
+    check(text == TextOf(c.text), "HexText", NumberOf(c.n), TextOf(c.text), text);
+}
+
+template <typename Check>
+void RunHostAddressCase(const HexCase& c, Check&& check) {
+    const Text text = HostAddressText(c.n);
+    check(text == TextOf(c.text), "HostAddressText", NumberOf(c.n), TextOf(c.text), text);
+}
+
+// Each table with its name and the runner of one of its cases: visit(name, table, run) hears of
+// every table, so that the DOS program runs every case at once and the host's unit tests make a
+// test of each (tests/core_cases_test.cpp).
+template <typename Visit>
+void VisitCoreTables(Visit&& visit) {
+    const auto run = [](const auto& c, auto&& check) { RunCase(c, check); };
+    visit("Trim", kTrimCases, run);
+    visit("Parts", kPartsCases, run);
+    visit("Find", kFindCases, [](const SearchCase& c, auto&& check) { RunFindCase(c, check); });
+    visit("FindAny", kFindAnyCases, [](const SearchCase& c, auto&& check) { RunFindAnyCase(c, check); });
+    visit("Replace", kReplaceCases, run);
+    visit("DecimalRead", kDecimalReadCases, run);
+    visit("BasedRead", kBasedReadCases, run);
+    visit("Floor", kFloorCases, run);
+    visit("StoreInt16", kStoreInt16Cases, run);
+    visit("DecimalText", kDecimalTextCases, run);
+    visit("HexText", kHexTextCases, [](const HexCase& c, auto&& check) { RunHexTextCase(c, check); });
+    visit("HostAddress", kHostAddressCases, [](const HexCase& c, auto&& check) { RunHostAddressCase(c, check); });
+}
+
+// Runs every case above, each result told to check as RunCase tells it.
 template <typename Check>
 void RunCoreCases(Check&& check) {
-    for (const TrimCase& c : kTrimCases) {
-        const Text in = TextOf(c.in);
-        const Text left = LeftTrim(in);
-        const Text right = RightTrim(in);
-        check(left == TextOf(c.left), "LeftTrim", in, TextOf(c.left), left);
-        check(right == TextOf(c.right), "RightTrim", in, TextOf(c.right), right);
-    }
-    for (const PartsCase& c : kPartsCases) {
-        const Text s = TextOf(c.s);
-        const Text left = LeftPart(s, c.n);
-        const Text right = RightPart(s, c.n);
-        const Text middleToEnd = MiddlePart(s, c.start);
-        const Text middle = MiddlePart(s, c.start, c.n);
-        check(left == TextOf(c.left), "LeftPart", s, TextOf(c.left), left);
-        check(right == TextOf(c.right), "RightPart", s, TextOf(c.right), right);
-        check(middleToEnd == TextOf(c.middleToEnd), "MiddlePart to the end", s, TextOf(c.middleToEnd), middleToEnd);
-        check(middle == TextOf(c.middle), "MiddlePart", s, TextOf(c.middle), middle);
-    }
-    for (const SearchCase& c : kFindCases) {
-        const int found = Find(c.start, TextOf(c.s), TextOf(c.pattern));
-        check(found == c.found, "Find", TextOf(c.s), NumberOf(c.found), NumberOf(found));
-    }
-    for (const SearchCase& c : kFindAnyCases) {
-        const int found = FindAny(c.start, TextOf(c.s), TextOf(c.pattern));
-        check(found == c.found, "FindAny", TextOf(c.s), NumberOf(c.found), NumberOf(found));
-    }
-    for (const ReplaceCase& c : kReplaceCases) {
-        const Text result = ReplaceAll(TextOf(c.s), TextOf(c.pattern), TextOf(c.replacement));
-        check(result == TextOf(c.result), "ReplaceAll", TextOf(c.s), TextOf(c.result), result);
-    }
-    for (const ReadCase& c : kDecimalReadCases) {
-        const Extended value = NumericValue(TextOf(c.text));
-        check(value == c.value, "NumericValue", TextOf(c.text), FieldsOf(c.value), FieldsOf(value));
-    }
-    for (const BasedCase& c : kBasedReadCases) {
-        const Extended value = NumericValue(TextOf(c.text));
-        check(value == ToExtended(c.value), "NumericValue", TextOf(c.text), FieldsOf(ToExtended(c.value)), FieldsOf(value));
-    }
-    for (const FloorCase& c : kFloorCases) {
-        const Extended floored = Floor(c.x);
-        check(floored == c.floored, "Floor", FieldsOf(c.x), FieldsOf(c.floored), FieldsOf(floored));
-    }
-    for (const StoreCase& c : kStoreInt16Cases) {
-        const int stored = StoreInt16(c.x);
-        check(stored == c.stored, "StoreInt16", FieldsOf(c.x), NumberOf(c.stored), NumberOf(stored));
-    }
-    for (const DecimalTextCase& c : kDecimalTextCases) {
-        const Text text = DecimalText(c.x, c.digits);
-        check(text == TextOf(c.text), "DecimalText", Concatenate(FieldsOf(c.x), " in ", NumberOf(c.digits), " digits"),
-              TextOf(c.text), text);
-    }
-    for (const HexCase& c : kHexTextCases) {
-        const Text text = HexText(c.n);
-        check(text == TextOf(c.text), "HexText", NumberOf(c.n), TextOf(c.text), text);
-    }
-    for (const HexCase& c : kHostAddressCases) {
-        const Text text = HostAddressText(c.n);
-        check(text == TextOf(c.text), "HostAddressText", NumberOf(c.n), TextOf(c.text), text);
-    }
+    VisitCoreTables([&check](const char*, const auto& table, const auto& run) {
+        for (const auto& c : table) {
+            run(c, check);
+        }
+    });
 }
 
 }  // namespace tarvelin::cases
