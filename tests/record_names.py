@@ -44,6 +44,9 @@ import re
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+import support  # noqa: E402
+
 # The record's own files, and the trees out of reach (see above).
 RECORD = ("cmake/toolchains/", "cmake/cross_builds.cmake", "cmake/machine_facts.cmake")
 OUT_OF_REACH = ("platform/", "build/", ".git/")
@@ -148,19 +151,17 @@ def main():
     # first file must be found, or the names never arrived.
     machine, file = options.machines[0], next(name for name in options.files if name != options.project)
     planted = f"install(FILES ${{CMAKE_BINARY_DIR}}/{machine}/{file} DESTINATION .)"
-    if {name for pattern, name, what in patterns if pattern.search(planted)} != {machine, file}:
-        print(f"the check does not find the names in: {planted}")
-        return 1
-    findings = list(findings_of(options.source, patterns))
-    for finding in findings:
-        print(finding)
-    if findings:
-        print(f"{len(findings)} names outside the machine record: take them from tarvelin_machine() "
-              "or tarvelin_offered_files()")
-        return 1
-    print(f"no build file outside the machine record names any of its {len(options.machines)} machines, "
-          f"{len(options.architectures)} architectures or {len(options.files)} files")
-    return 0
+    found = {name for pattern, name, what in patterns if pattern.search(planted)} == {machine, file}
+    results = [("the check finds the record's names in a line planted with them",
+                [] if found else [f"the check does not find the names in: {planted}"])]
+    if found:
+        findings = list(findings_of(options.source, patterns))
+        if findings:
+            findings.append(f"{len(findings)} names outside the machine record: take them from tarvelin_machine() "
+                            "or tarvelin_offered_files()")
+        results.append((f"no build file outside the machine record names any of its {len(options.machines)} machines, "
+                        f"{len(options.architectures)} architectures or {len(options.files)} files", findings))
+    return support.finish("record_names", results)
 
 
 if __name__ == "__main__":
