@@ -182,7 +182,7 @@ def main():
         newest_text = f"GLIBC_{version_text(newest)}" if newest else "none"
         results.append((f"{program}: {name}, newest C library version needed {newest_text}, "
                         f"{program.stat().st_size} bytes", faults))
-    return support.finish("glibc versions", results)
+    return support.finish("glibc_versions", results)
 
 
 if __name__ == "__main__":

@@ -110,7 +110,7 @@ def main():
         said = "big-endian MIPS" in " ".join(notes.values())
         results.append(("the guide says that big-endian MIPS has no program",
                         [] if said else ["there is no big-endian MIPS program, and the guide does not say so"]))
-    return support.finish("static programs", results)
+    return support.finish("static_programs", results)
 
 
 if __name__ == "__main__":
