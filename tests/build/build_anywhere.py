@@ -462,11 +462,11 @@ def main():
     for row in ROWS:
         reason = why_not(row, options.debian_cache, registry, options.downloads, options.source, options.release)
         (skipped if reason else runnable).append((row, reason))
-    for row, reason in skipped:
-        print(f"SKIP {row.name}: {reason}")
+    skipped = [(row.name, reason) for row, reason in skipped]
     if not runnable:
+        support.print_skipped(skipped)
         return support.skip(f"no row can run here: {'; '.join(sorted({reason for _, reason in skipped}))}")
-    failed = 0
+    results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         futures = {pool.submit(run_row, row, options.source.resolve(), options.debian_cache.resolve(),
                                options.release and options.release.resolve()): row
@@ -478,10 +478,8 @@ def main():
             except OSError as error:
                 # Whatever stops a row unforeseen fails that row alone, saying what it was.
                 problem = f"the row stopped: {error}"
-            print(f"{'FAIL' if problem else 'PASS'} {row.name}" + (f": {problem}" if problem else ""), flush=True)
-            failed += bool(problem)
-    print(f"{len(runnable) - failed} passed, {failed} failed, {len(skipped)} skipped")
-    return 1 if failed else 0
+            results.append((row.name, [problem] if problem else []))
+    return support.finish("build_anywhere", results, skipped=skipped)
 
 
 if __name__ == "__main__":

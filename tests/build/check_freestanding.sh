@@ -36,12 +36,14 @@ host_c_library='^(memcpy|memmove|memset)$'
 root=$1
 shift
 status=0
+source "$root/tests/support/tools.sh"
 # The objects are read with LLVM's tools, which read every machine's format; without them the
-# check cannot be made, and CTest is told it was skipped (tests/support/runner_test.cmake). Each is run
-# once here, as a tool that is there but does not run would leave the lists below empty.
+# check cannot be made, and CTest is told it was skipped (tests/support/runner_test.cmake), naming the
+# package as the table of tools does. Each is run once here, as a tool that is there but does
+# not run would leave the lists below empty.
 for tool in llvm-nm llvm-objdump; do
   "$tool" --version >/dev/null 2>&1 ||
-    { echo "$tool is not installed (Debian package llvm): the freestanding check is skipped"; exit 77; }
+    { not_installed "$tool"; echo "$missing: the freestanding check is skipped"; exit 77; }
 done
 for file in $(cd "$root" && ls textops/*.cpp generator/*.cpp textops/*.h generator/*.h port/*.h); do
   while read -r header; do

@@ -46,6 +46,9 @@ import re
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+import support  # noqa: E402
+
 # The record's own files, and the trees out of reach (see above).
 RECORD = ("cmake/toolchains/", "cmake/machines.cmake", "cmake/machine_facts.cmake", "cmake/product_names.cmake")
 OUT_OF_REACH = ("platform/", "build/", ".git/")
@@ -138,9 +141,8 @@ def main():
     options = parser.parse_args()
     platforms = sorted(folder.name for folder in (options.source / "platform").iterdir() if folder.is_dir())
     shared = sorted(set(platforms) & set(options.machines))
-    if shared:
-        print(f"a machine shares its name with a platform, which a test of the platform would let through: {shared}")
-        return 1
+    results = [("no machine shares its name with a platform, which a test of the platform would let through",
+                [f"machines named as platforms: {shared}"] if shared else [])]
     patterns = patterns_of(options)
     # A check that finds nothing proves nothing: a line naming the record's first machine and
     # first file, and a test of a machine by its name, must be found, or the names never arrived;
@@ -149,21 +151,19 @@ def main():
     planted = {f"install(FILES ${{CMAKE_BINARY_DIR}}/{machine}/{file} DESTINATION .)": {machine, file},
                f'if(machine STREQUAL "{machine}")': {machine}}
     planted.update((f'if(machine_platform STREQUAL "{platform}")', set()) for platform in platforms)
-    for line, names in planted.items():
-        found = {name for name, what in names_in(line, patterns)}
-        if found != names:
-            print(f"the check finds {sorted(found)}, not {sorted(names)}, in: {line}")
-            return 1
-    findings = list(findings_of(options.source, patterns))
-    for finding in findings:
-        print(finding)
-    if findings:
-        print(f"{len(findings)} names outside the machine record: take them from tarvelin_machine() "
-              "or tarvelin_offered_files()")
-        return 1
-    print(f"no build file outside the machine record names any of its {len(options.machines)} machines, "
-          f"{len(options.architectures)} architectures or {len(options.files)} files")
-    return 0
+    misread = [f"the check finds {sorted(found)}, not {sorted(names)}, in: {line}"
+               for line, names in planted.items()
+               for found in [{name for name, what in names_in(line, patterns)}] if found != names]
+    results.append(("the check finds the record's names, and a machine's test by its name, in lines planted "
+                    "with them, and lets a platform's test by its name through", misread))
+    if not misread:
+        findings = list(findings_of(options.source, patterns))
+        if findings:
+            findings.append(f"{len(findings)} names outside the machine record: take them from tarvelin_machine() "
+                            "or tarvelin_offered_files()")
+        results.append((f"no build file outside the machine record names any of its {len(options.machines)} machines, "
+                        f"{len(options.architectures)} architectures or {len(options.files)} files", findings))
+    return support.finish("record_names", results)
 
 
 if __name__ == "__main__":

@@ -257,7 +257,6 @@ def difference(name, ours, theirs):
 def reproduction_faults(original_release, ours, builder):
     """The release of the scratch checkout against the build under test's."""
     made = "another checkout, build folder and cache, and another builder"
-    print(f"the scratch release: from {made} ({', '.join(builder.described)})")
     with tempfile.TemporaryDirectory() as folder:
         run([*original_release, "--output", f"{folder}/release"])
         theirs = {path.name: path.read_bytes() for path in Path(folder, "release").iterdir()}
@@ -327,31 +326,32 @@ def main():
         builder.owns(source)
         build = source / "build"
         cache = options.debian_cache
-        faults = []
         if release:
             cache = Path(scratch) / "debian"
             copy_cache(options.debian_cache, cache, builder)
         builder.run(["cmake", "-S", str(source), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                      f"-DTARVELIN_DEBIAN_CACHE={cache}",
                      f"-DTARVELIN_PINNED_SYSROOTS={'ON' if options.pinned_sysroots else 'OFF'}"])
+        results = []
         if release:
             ours = release_of(build, builder)
-            faults = reproduction_faults(release, ours, builder)
+            results.append((f"the release: the same bytes from another checkout, build folder and cache, "
+                            f"{', '.join(builder.described)}", reproduction_faults(release, ours, builder)))
         builder.run(["cmake", "--build", str(build)])
         products, unlisted = products_of(build, options.machines)
         paths = {path for _, path in products}
         shipped = {path for role, path in products if role == "shipped"}
         core = {path for role, path in products if role != "other"}
-        unbuilt = unlisted + [f"the build made no {path}" for path in sorted(paths) if not (build / path).exists()]
-        if unbuilt:
-            for fault in faults + unbuilt:
-                print(f"FAIL {fault}")
-            return 1
+        notes = [f"machines: {', '.join(['host', *options.machines])}"]
+        results.append((f"the builds list and make their {len(paths)} products",
+                        unlisted + [f"the build made no {path}" for path in sorted(paths) if not (build / path).exists()]))
+        if results[-1][1]:
+            return support.finish("stale_products", results, notes)
         leftover = dirty_products(build, builder) & paths
+        results.append(("a finished build rebuilds nothing",
+                        [f"a finished build would still rebuild {', '.join(sorted(leftover))}"] if leftover else []))
         if leftover:
-            for fault in faults + [f"a finished build would still rebuild {', '.join(sorted(leftover))}"]:
-                print(f"FAIL {fault}")
-            return 1
+            return support.finish("stale_products", results, notes)
 
         def named(names):
             return {path for path in paths if Path(path).name in names} | (shipped if "shipped" in names else set())
@@ -360,19 +360,12 @@ def main():
                               for folder in ("textops", "generator", "port") for path in (source / folder).glob("*.h"))
         table = [(header, sorted(core), []) for header in core_headers]
         table += [(header, sorted(named(must)), sorted(named(must_not))) for header, must, must_not in OTHER_HEADERS]
-        for header, must, must_not in table:
-            faults += reach_of(source, build, builder, header, must, must_not)
+        results += [(f"touching {header} rebuilds exactly the {len(must)} products that include it",
+                     reach_of(source, build, builder, header, must, must_not)) for header, must, must_not in table]
         if release:
-            faults += renewal_faults(ours, source, build, builder)
-    for fault in faults:
-        print(f"FAIL {fault}")
-    if not faults:
-        print(f"stale products: {len(table)} headers each rebuild exactly the {len(paths)} products that include them "
-              f"(machines: {', '.join(['host', *options.machines])})")
-        if release:
-            print(f"release: the same bytes from another checkout, build folder and cache, "
-                  f"{', '.join(builder.described)}, and every file made anew after {CHANGED_SOURCE[0]} changed")
-    return 1 if faults else 0
+            results.append((f"the release: every file made anew after {CHANGED_SOURCE[0]} changed",
+                            renewal_faults(ours, source, build, builder)))
+    return support.finish("stale_products", results, notes)
 
 
 if __name__ == "__main__":

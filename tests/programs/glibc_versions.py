@@ -26,6 +26,9 @@ import subprocess
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+import support  # noqa: E402
+
 # The oldest glibc the programs are held to: 2.17 (CentOS 7). A machine whose C library began
 # later is held to its first version instead, which its toolchain file names (--floor).
 OLDEST_SUPPORTED = (2, 17)
@@ -169,7 +172,7 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     golden, readme = Path(sys.argv[1]).read_bytes(), sys.argv[2]
-    failed = False
+    results = []
     for group in machines(sys.argv[3:]):
         program = group["program"]
         name, newest, faults = check_versions(program, group["floor"])
@@ -177,13 +180,10 @@ def main():
         for processor in group["stops-on"]:
             faults += check_stops(program, Path(group["root"]), group["emulator"], processor, readme)
         newest_text = f"GLIBC_{version_text(newest)}" if newest else "none"
-        print(f"{program}: {name}, newest C library version needed {newest_text}, "
-              f"{program.stat().st_size} bytes")
-        for fault in faults:
-            print(f"  FAIL: {fault}")
-        failed = failed or bool(faults)
-    sys.exit(1 if failed else 0)
+        results.append((f"{program}: {name}, newest C library version needed {newest_text}, "
+                        f"{program.stat().st_size} bytes", faults))
+    return support.finish("glibc_versions", results)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -22,6 +22,9 @@ import subprocess
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+import support  # noqa: E402
+
 EM_MIPS, EM_ARM = 8, 40
 LITTLE_ENDIAN = 1
 # The instruction set of a MIPS program, the top four bits of its ELF flags: the release of each.
@@ -94,21 +97,21 @@ def main():
         sys.exit(__doc__)
     notes = guide_notes(sys.argv[1])
     machines = dict(zip(sys.argv[2::2], sys.argv[3::2]))
-    failed = False
+    results = []
     for name, program in machines.items():
         faults = faults_of(program)
         if name not in notes:
             faults.append("the guide has no row for it")
         else:
             faults += claim_faults(name, program, notes[name])
-        print(f"{name}: {'; '.join(faults) if faults else 'no interpreter, no shared library, named as it is'}")
-        failed = failed or bool(faults)
+        results.append((f"{name}: no interpreter, no shared library, named as it is", faults))
     mips = [elf_header(program)[0] for program in machines.values() if elf_header(program)[1] == EM_MIPS]
-    if mips and all(order == LITTLE_ENDIAN for order in mips) and "big-endian MIPS" not in " ".join(notes.values()):
-        print("FAIL there is no big-endian MIPS program, and the guide does not say so")
-        failed = True
-    sys.exit(1 if failed else 0)
+    if mips and all(order == LITTLE_ENDIAN for order in mips):
+        said = "big-endian MIPS" in " ".join(notes.values())
+        results.append(("the guide says that big-endian MIPS has no program",
+                        [] if said else ["there is no big-endian MIPS program, and the guide does not say so"]))
+    return support.finish("static_programs", results)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -63,6 +63,7 @@ done
 [ -n "$architecture" ] || architecture=$(dpkg --print-architecture)
 golden=$root/tests/end_to_end/default.out
 check_archive=$root/tests/release/check_archive.py
+source "$root/tests/support/tools.sh"
 work=$(mktemp -d)
 # apt reads the package as its own unprivileged user.
 chmod 755 "$work"
@@ -180,7 +181,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # program cannot run.
 if [ -z "$architecture" ] || [ "$architecture" = "$(dpkg --print-architecture)" ]; then
   command -v dpkg-shlibdeps >/dev/null ||
-    { echo "dpkg-shlibdeps is not installed (Debian package dpkg-dev): the package's dependency is not checked"; exit 77; }
+    { not_installed dpkg-shlibdeps; echo "$missing: the package's dependency is not checked"; exit 77; }
   mkdir -p "$work/shlibdeps/debian"
   printf 'Source: tarvelin\n\nPackage: tarvelin\nArchitecture: any\n' >"$work/shlibdeps/debian/control"
   reckoned=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$work/root/usr/bin/tarvelin" 2>/dev/null |

@@ -30,6 +30,9 @@ import tempfile
 import zipfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+import support  # noqa: E402
+
 TARBALL_MEMBERS = ("COPYRIGHT", "LICENSE", "README.md", "tarvelin", "tarvelin.1")
 SUMS = "SHA256SUMS"
 # What an earlier release may have left: a file of a release since dropped (another version, a
@@ -168,24 +171,22 @@ def main():
         subprocess.run([*release, "--output", str(output)], check=True, stdout=subprocess.DEVNULL)
         held = {path.name for path in output.iterdir()}
         made = held - {SUMS}
-        problems = [f"the release lacks {name}" for name in sorted(expected - made)]
-        problems += [f"the release folder holds {name}, which is not expected" for name in sorted(made - expected)]
+        results = [("the release folder holds exactly the files named and " + SUMS,
+                    [f"the release lacks {name}" for name in sorted(expected - made)]
+                    + [f"the release folder holds {name}, which is not expected" for name in sorted(made - expected)])]
         listed = {line.split("  ", 1)[1] for line in (output / SUMS).read_text().splitlines()}
-        if listed != made:
-            problems.append(f"{SUMS} lists {sorted(listed)}, the folder holds {sorted(made)}")
+        results.append((f"{SUMS} lists each file of the folder", [] if listed == made else
+                        [f"{SUMS} lists {sorted(listed)}, the folder holds {sorted(made)}"]))
         check = subprocess.run(["sha256sum", "-c", SUMS], cwd=output, capture_output=True, text=True)
-        if check.returncode != 0:
-            problems.append(f"sha256sum -c: {check.stdout}{check.stderr}")
-        for name in sorted(made):
-            problems += current_problems(output / name, shipped, options.source_tarball)
-        for tarball in sorted(output.glob("tarvelin-*-linux-*.tar.gz")):
-            problems += tarball_problems(tarball, options.source)
-    for problem in problems:
-        print(f"FAIL {problem}")
-    if not problems:
-        print(f"release: {len(made)} files, each as {SUMS} says (sha256sum -c) and each with the build's programs "
-              f"of now, and nothing else in the folder")
-    return 1 if problems else 0
+        results.append((f"each file is as {SUMS} says (sha256sum -c)", [] if check.returncode == 0 else
+                        [f"sha256sum -c: {check.stdout}{check.stderr}"]))
+        results += [(f"{name}: each program it holds is one the build has now", current_problems(output / name, shipped,
+                                                                                   options.source_tarball))
+                    for name in sorted(made)]
+        results += [(f"{tarball.name} holds {', '.join(TARBALL_MEMBERS)} in a folder of its name",
+                     tarball_problems(tarball, options.source))
+                    for tarball in sorted(output.glob("tarvelin-*-linux-*.tar.gz"))]
+    return support.finish("release", results)
 
 
 if __name__ == "__main__":

@@ -181,20 +181,29 @@ def print_results(results, most_shown=None):
     return sum(bool(problems) for _, problems in results)
 
 
-def finish(test, results, notes=(), not_shown=(), most_shown=None, where=""):
-    """Prints the notes (a retried session, what cannot be produced here), each result, then each
-    result that this emulator cannot show (it never counts as passed), and the closing line;
-    returns the exit status: 1 when a result failed, or when there was none, as a run that checked
-    nothing proves nothing."""
+def print_skipped(skipped):
+    """Prints each (part, reason) of a test that cannot run here on a line "SKIP <part>: <reason>",
+    which CI reads (.ci/unexpected_skips.py) and fails on unless it means that skip."""
+    for name, reason in skipped:
+        print(f"SKIP {name}: {reason}")
+
+
+def finish(test, results, notes=(), not_shown=(), most_shown=None, where="", skipped=()):
+    """Prints the notes (a retried session, what cannot be produced here), the parts skipped, each
+    result, then each result that this emulator cannot show (it never counts as passed), and the
+    closing line; returns the exit status: 1 when a result failed, or when there was none, as a run
+    that checked nothing proves nothing."""
     for note in notes:
         print(note)
+    print_skipped(skipped)
     failed = print_results(results, most_shown)
     for name, reasons in not_shown:
         print(f"not shown {name}")
         for reason in reasons:
             print(f"     {reason}")
     shown = f", {len(not_shown)} not shown{where}" if not_shown or where else ""
-    print(f"{test}: {len(results) - failed} passed, {failed} failed{shown}")
+    skips = f", {len(skipped)} skipped" if skipped else ""
+    print(f"{test}: {len(results) - failed} passed, {failed} failed{shown}{skips}")
     if not results:
         print(f"FAIL {test}: no result, so nothing was checked")
     return 1 if failed or not results else 0

@@ -171,46 +171,129 @@ struct BasedCase {
     std::int64_t value;
 };
 
+// The reading of a based integer after "&", as literal texts and the values they read, each
+// written from the rule rather than from the reading's code: a reference that repeated the
+// code's branches would repeat a wrong one too.
 inline constexpr BasedCase kBasedReadCases[] = {
+    // The base letter, in either case: H for 16, O or Q for 8, B for 2; without one the base is 8
+    // and the character is the first digit, whatever letter it is.
     {"&HE8", 232},
     {"&he8", 232},
     {"&hE8", 232},
     {"&h0a", 10},
     {"&hff", 255},
-    {"&H", 0},
-    {"&", 0},
-    {"&HG", 0},
     {"&17", 15},
     {"&O17", 15},
+    {"&o17", 15},
+    {"&Q17", 15},
     {"&q17", 15},
-    {"&178", 15},
-    {"&8", 0},
     {"&B101", 5},
+    {"&b101", 5},
+    {"&D10", 0},
+    {"&E8", 0},
+    {"&X1F", 0},
+    {"&&H10", 0},
+    {"& H10", 0},
+    // Digits of the base, letters in either case; the first digit beyond the base ends them.
+    {"&HaBc", 2748},
+    {"&HABCDEF", 11259375},
+    {"&Habcdef", 11259375},
+    {"&HG", 0},
+    {"&H1G", 1},
+    {"&hfg", 15},
+    {"&178", 15},
+    {"&18", 1},
+    {"&79", 7},
+    {"&8", 0},
+    {"&O8", 0},
+    {"&O78", 7},
     {"&b1012", 5},
+    {"&B2", 0},
+    {"&B12", 1},
+    // No first digit reads zero.
+    {"&H", 0},
+    {"&", 0},
     {"&B", 0},
+    {"&O", 0},
+    {"&Q", 0},
+    {"&H%", 0},
+    {"&H ", 0},
+    {"&H-1", 0},
+    {"&H 10", 0},
+    // Leading blanks, tabs and line feeds are skipped, a carriage return or a sign is not.
     {"  &H10", 16},
+    {"\t\n&H10", 16},
+    {"\r&H10", 0},
+    {"+&H10", 0},
+    // What follows the digits and the suffix is ignored: a second suffix among it.
+    {"&H10 20", 16},
+    {"&H10,5", 16},
+    {"&H10-1", 16},
+    {"&H10Z", 16},
+    {"&H10%%", 16},
+    {"&HFFFF%&", -1},
+    {"&HFFFF&%", 65535},
+    {"&HFFFF&?", 65535},
+    {"&HFFFF?&", 65535},
+    {"&HFFFF&&&", -1},
+    {"&HFFFF????", 65535},
     // Bit 15 of a 16-bit value, and bit 31 of a 32-bit one, make it negative...
     {"&H7FFF", 32767},
     {"&H8000", -32768},
+    {"&H8000%", -32768},
+    {"&H8000&&", -32768},
     {"&HFFFF", -1},
     {"&HFFFF%", -1},
     {"&HFFFF&&", -1},
+    {"&177777", -1},
+    {"&100000", -32768},
+    {"&B1000000000000000", -32768},
     {"&H10000", 65536},
+    {"&H18000", 98304},
+    {"&H7FFFFFFF", 2147483647},
+    {"&H80000000", -2147483647 - 1},
+    {"&H80000000&", -2147483647 - 1},
     {"&HFFFFFFFF", -1},
     {"&HFFFFFFFF&", -1},
+    {"&H100000000", 4294967296},
+    // ...and wider values are 64-bit ones, whose bit 63 makes them negative...
+    {"&H7FFFFFFFFFFFFFFF", INT64_MAX},
+    {"&H8000000000000000", INT64_MIN},
+    {"&H8000000000000000&&", INT64_MIN},
     {"&HFFFFFFFFFFFFFFFF", -1},
+    {"&1000000000000000000000", INT64_MIN},
+    {"&1777777777777777777777", -1},
     // ...unless the suffix widens it, the first digit is a zero, or it is taken unsigned.
     {"&HFFFF&", 65535},
+    {"&H8000&", 32768},
     {"&HFFFFFFFF&&", 4294967295},
+    {"&H80000000&&", 2147483648},
+    {"&H0", 0},
     {"&H0FFFF", 65535},
+    {"&H08000", 32768},
+    {"&077777", 32767},
+    {"&0177777", 65535},
     {"&H0FFFFFFFF", 4294967295},
+    {"&H0FFFFFFFFFFFFFFFF", -1},
+    {"&H08000000000000000", INT64_MIN},
     {"&HFFFF?", 65535},
+    {"&H8000?", 32768},
+    {"&HFFFF??", 65535},
     {"&HFFFF???", 65535},
+    {"&H80000000?", 2147483648},
+    {"&HFFFFFFFF?", 4294967295},
     {"&H7FFFFFFFFFFFFFFF?", INT64_MAX},
+    // A "?" value that needs all 64 bits reads zero; a first digit zero takes it as it is.
     {"&HFFFFFFFFFFFFFFFF?", 0},
+    {"&H8000000000000000?", 0},
     {"&H0FFFFFFFFFFFFFFFF?", -1},
     // More than 64 bits read zero, however many leading zeros come first.
     {"&H10000000000000000", 0},
+    {"&H1FFFFFFFFFFFFFFFF", 0},
+    {"&H010000000000000000", 0},
+    {"&H10000000000000000?", 0},
+    {"&2000000000000000000000", 0},
+    {"&B10000000000000000000000000000000000000000000000000000000000000000", 0},
     {"&H00000000000000000000001", 1},
     {"&B1111111111111111111111111111111111111111111111111111111111111111", -1},
 };
@@ -351,70 +434,122 @@ inline Text NumberOf(std::int32_t n) {
     return Text(digits + at, kMostDigits - at);
 }
 
-// Runs every case above; check(passed, operation, input, expected, actual) hears of each, the
-// last four as texts, so that a failure can show what went in, what should have come out and
-// what did.
+// Runs one case of a table above; check(passed, operation, input, expected, actual) hears of each
+// result it checks, the last four as texts, so that a failure can show what went in, what should
+// have come out and what did.
+template <typename Check>
+void RunCase(const TrimCase& c, Check&& check) {
+    const Text in = TextOf(c.in);
+    const Text left = LeftTrim(in);
+    const Text right = RightTrim(in);
+    check(left == TextOf(c.left), "LeftTrim", in, TextOf(c.left), left);
+    check(right == TextOf(c.right), "RightTrim", in, TextOf(c.right), right);
+}
+
+template <typename Check>
+void RunCase(const PartsCase& c, Check&& check) {
+    const Text s = TextOf(c.s);
+    const Text left = LeftPart(s, c.n);
+    const Text right = RightPart(s, c.n);
+    const Text middleToEnd = MiddlePart(s, c.start);
+    const Text middle = MiddlePart(s, c.start, c.n);
+    check(left == TextOf(c.left), "LeftPart", s, TextOf(c.left), left);
+    check(right == TextOf(c.right), "RightPart", s, TextOf(c.right), right);
+    check(middleToEnd == TextOf(c.middleToEnd), "MiddlePart to the end", s, TextOf(c.middleToEnd), middleToEnd);
+    check(middle == TextOf(c.middle), "MiddlePart", s, TextOf(c.middle), middle);
+}
+
+// Find and FindAny share their case's shape, so the table says which of them it is for.
+template <typename Check>
+void RunFindCase(const SearchCase& c, Check&& check) {
+    const int found = Find(c.start, TextOf(c.s), TextOf(c.pattern));
+    check(found == c.found, "Find", TextOf(c.s), NumberOf(c.found), NumberOf(found));
+}
+
+template <typename Check>
+void RunFindAnyCase(const SearchCase& c, Check&& check) {
+    const int found = FindAny(c.start, TextOf(c.s), TextOf(c.pattern));
+    check(found == c.found, "FindAny", TextOf(c.s), NumberOf(c.found), NumberOf(found));
+}
+
+template <typename Check>
+void RunCase(const ReplaceCase& c, Check&& check) {
+    const Text result = ReplaceAll(TextOf(c.s), TextOf(c.pattern), TextOf(c.replacement));
+    check(result == TextOf(c.result), "ReplaceAll", TextOf(c.s), TextOf(c.result), result);
+}
+
+template <typename Check>
+void RunCase(const ReadCase& c, Check&& check) {
+    const Extended value = NumericValue(TextOf(c.text));
+    check(value == c.value, "NumericValue", TextOf(c.text), FieldsOf(c.value), FieldsOf(value));
+}
+
+template <typename Check>
+void RunCase(const BasedCase& c, Check&& check) {
+    const Extended value = NumericValue(TextOf(c.text));
+    check(value == ToExtended(c.value), "NumericValue", TextOf(c.text), FieldsOf(ToExtended(c.value)), FieldsOf(value));
+}
+
+template <typename Check>
+void RunCase(const FloorCase& c, Check&& check) {
+    const Extended floored = Floor(c.x);
+    check(floored == c.floored, "Floor", FieldsOf(c.x), FieldsOf(c.floored), FieldsOf(floored));
+}
+
+template <typename Check>
+void RunCase(const StoreCase& c, Check&& check) {
+    const int stored = StoreInt16(c.x);
+    check(stored == c.stored, "StoreInt16", FieldsOf(c.x), NumberOf(c.stored), NumberOf(stored));
+}
+
+template <typename Check>
+void RunCase(const DecimalTextCase& c, Check&& check) {
+    const Text text = DecimalText(c.x, c.digits);
+    check(text == TextOf(c.text), "DecimalText", Concatenate(FieldsOf(c.x), " in ", NumberOf(c.digits), " digits"),
+          TextOf(c.text), text);
+}
+
+// HexText and HostAddressText share their case's shape, so the table says which of them it is for.
+template <typename Check>
+void RunHexTextCase(const HexCase& c, Check&& check) {
+    const Text text = HexText(c.n);
+    check(text == TextOf(c.text), "HexText", NumberOf(c.n), TextOf(c.text), text);
+}
+
+template <typename Check>
+void RunHostAddressCase(const HexCase& c, Check&& check) {
+    const Text text = HostAddressText(c.n);
+    check(text == TextOf(c.text), "HostAddressText", NumberOf(c.n), TextOf(c.text), text);
+}
+
+// Each table with its name and the runner of one of its cases: visit(name, table, run) hears of
+// every table, so that the DOS program runs every case at once and the host's unit tests make a
+// test of each (tests/core_cases_test.cpp).
+template <typename Visit>
+void VisitCoreTables(Visit&& visit) {
+    const auto run = [](const auto& c, auto&& check) { RunCase(c, check); };
+    visit("Trim", kTrimCases, run);
+    visit("Parts", kPartsCases, run);
+    visit("Find", kFindCases, [](const SearchCase& c, auto&& check) { RunFindCase(c, check); });
+    visit("FindAny", kFindAnyCases, [](const SearchCase& c, auto&& check) { RunFindAnyCase(c, check); });
+    visit("Replace", kReplaceCases, run);
+    visit("DecimalRead", kDecimalReadCases, run);
+    visit("BasedRead", kBasedReadCases, run);
+    visit("Floor", kFloorCases, run);
+    visit("StoreInt16", kStoreInt16Cases, run);
+    visit("DecimalText", kDecimalTextCases, run);
+    visit("HexText", kHexTextCases, [](const HexCase& c, auto&& check) { RunHexTextCase(c, check); });
+    visit("HostAddress", kHostAddressCases, [](const HexCase& c, auto&& check) { RunHostAddressCase(c, check); });
+}
+
+// Runs every case above, each result told to check as RunCase tells it.
 template <typename Check>
 void RunCoreCases(Check&& check) {
-    for (const TrimCase& c : kTrimCases) {
-        const Text in = TextOf(c.in);
-        const Text left = LeftTrim(in);
-        const Text right = RightTrim(in);
-        check(left == TextOf(c.left), "LeftTrim", in, TextOf(c.left), left);
-        check(right == TextOf(c.right), "RightTrim", in, TextOf(c.right), right);
-    }
-    for (const PartsCase& c : kPartsCases) {
-        const Text s = TextOf(c.s);
-        const Text left = LeftPart(s, c.n);
-        const Text right = RightPart(s, c.n);
-        const Text middleToEnd = MiddlePart(s, c.start);
-        const Text middle = MiddlePart(s, c.start, c.n);
-        check(left == TextOf(c.left), "LeftPart", s, TextOf(c.left), left);
-        check(right == TextOf(c.right), "RightPart", s, TextOf(c.right), right);
-        check(middleToEnd == TextOf(c.middleToEnd), "MiddlePart to the end", s, TextOf(c.middleToEnd), middleToEnd);
-        check(middle == TextOf(c.middle), "MiddlePart", s, TextOf(c.middle), middle);
-    }
-    for (const SearchCase& c : kFindCases) {
-        const int found = Find(c.start, TextOf(c.s), TextOf(c.pattern));
-        check(found == c.found, "Find", TextOf(c.s), NumberOf(c.found), NumberOf(found));
-    }
-    for (const SearchCase& c : kFindAnyCases) {
-        const int found = FindAny(c.start, TextOf(c.s), TextOf(c.pattern));
-        check(found == c.found, "FindAny", TextOf(c.s), NumberOf(c.found), NumberOf(found));
-    }
-    for (const ReplaceCase& c : kReplaceCases) {
-        const Text result = ReplaceAll(TextOf(c.s), TextOf(c.pattern), TextOf(c.replacement));
-        check(result == TextOf(c.result), "ReplaceAll", TextOf(c.s), TextOf(c.result), result);
-    }
-    for (const ReadCase& c : kDecimalReadCases) {
-        const Extended value = NumericValue(TextOf(c.text));
-        check(value == c.value, "NumericValue", TextOf(c.text), FieldsOf(c.value), FieldsOf(value));
-    }
-    for (const BasedCase& c : kBasedReadCases) {
-        const Extended value = NumericValue(TextOf(c.text));
-        check(value == ToExtended(c.value), "NumericValue", TextOf(c.text), FieldsOf(ToExtended(c.value)), FieldsOf(value));
-    }
-    for (const FloorCase& c : kFloorCases) {
-        const Extended floored = Floor(c.x);
-        check(floored == c.floored, "Floor", FieldsOf(c.x), FieldsOf(c.floored), FieldsOf(floored));
-    }
-    for (const StoreCase& c : kStoreInt16Cases) {
-        const int stored = StoreInt16(c.x);
-        check(stored == c.stored, "StoreInt16", FieldsOf(c.x), NumberOf(c.stored), NumberOf(stored));
-    }
-    for (const DecimalTextCase& c : kDecimalTextCases) {
-        const Text text = DecimalText(c.x, c.digits);
-        check(text == TextOf(c.text), "DecimalText", Concatenate(FieldsOf(c.x), " in ", NumberOf(c.digits), " digits"),
-              TextOf(c.text), text);
-    }
-    for (const HexCase& c : kHexTextCases) {
-        const Text text = HexText(c.n);
-        check(text == TextOf(c.text), "HexText", NumberOf(c.n), TextOf(c.text), text);
-    }
-    for (const HexCase& c : kHostAddressCases) {
-        const Text text = HostAddressText(c.n);
-        check(text == TextOf(c.text), "HostAddressText", NumberOf(c.n), TextOf(c.text), text);
-    }
+    VisitCoreTables([&check](const char*, const auto& table, const auto& run) {
+        for (const auto& c : table) {
+            run(c, check);
+        }
+    });
 }
 
 }  // namespace tarvelin::cases

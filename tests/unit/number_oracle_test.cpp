@@ -31,7 +31,7 @@ using reference::ReferenceDecimalText;
 using reference::ReferenceDecimalValue;
 
 // The compilers for 32-bit machines (i386, armhf) have no 128-bit integer, which the exact ties
-// and the based integers are built with.
+// are built with.
 #if defined(__SIZEOF_INT128__)
 using U128 = reference::Wide;
 #else
@@ -41,8 +41,8 @@ constexpr const char* kNoWideIntegersReason =
 #endif
 
 // The decimal reading's references take the 80-bit long double's own arithmetic (strtold's
-// rounding, nextafter); the based integers' and the decimal text's need only a long double that
-// holds every 80-bit value (see test_support.h).
+// rounding, nextafter); the decimal text's needs only a long double that holds every 80-bit value
+// (see test_support.h).
 class NumericValueOracle : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +59,6 @@ protected:
         }
     }
 };
-using BasedIntegerOracle = HeldValueOracle;
 using DecimalTextOracle = HeldValueOracle;
 
 // ----- reading ------------------------------------------------------------------------------
@@ -244,50 +243,6 @@ TEST_F(NumericValueOracle, ReadsTheNeighboursOfThe16BitLimits) {
     }
     EXPECT_EQ(failures, 0);
 }
-
-#if defined(__SIZEOF_INT128__)
-void ExpectReadsAsWritten(const reference::BasedSpelling& b, int& failures) {
-    const std::string text = reference::BasedText(b);
-    const std::string got = Hex(NumericValue(T(text)));
-    const std::string expected = Hex(FromLongDouble(reference::BasedValue(b)));
-    if (got != expected && ++failures <= 20) {
-        ADD_FAILURE() << "'" << text << "' reads " << got << ", expected " << expected;
-    }
-}
-
-// Based integers written from values: the edges of the widths and of 64 bits in every base,
-// letter, case, leading zero and suffix, then random values of every width.
-TEST_F(BasedIntegerOracle, ReadsBasedIntegersWrittenFromValues) {
-    const U128 kTwoTo64 = static_cast<U128>(1) << 64;
-    const std::vector<U128> edges = {0,          1,           7,          0x7FFF,      0x8000,          0xFFFF,
-                                     0x10000,    0x7FFFFFFF,  0x80000000, 0xFFFFFFFF,  0x100000000ULL,  INT64_MAX,
-                                     static_cast<U128>(INT64_MAX) + 1, kTwoTo64 - 1, kTwoTo64, kTwoTo64 + 1,
-                                     kTwoTo64 << 6};
-    int failures = 0;
-    unsigned around = 0;
-    for (const U128 value : edges) {
-        for (unsigned form = 0; form < 18; ++form) {
-            for (unsigned zeros = 0; zeros < 4; ++zeros) {
-                for (unsigned suffix = 0; suffix < 7; ++suffix) {
-                    ExpectReadsAsWritten(reference::ChosenSpelling(value, form, zeros, suffix, around++), failures);
-                }
-            }
-        }
-    }
-    std::mt19937_64 random(16);
-    for (int k = 0; k < 50000; ++k) {
-        const int width = 1 + static_cast<int>(random() % 70);
-        const U128 wide = (static_cast<U128>(random()) << 64) | random();
-        const U128 value = wide & ((static_cast<U128>(1) << width) - 1);
-        ExpectReadsAsWritten(reference::ChosenSpelling(value, static_cast<unsigned>(random()), static_cast<unsigned>(random()),
-                                                       static_cast<unsigned>(random()), static_cast<unsigned>(random())),
-                             failures);
-    }
-    EXPECT_EQ(failures, 0);
-}
-#else
-TEST_F(BasedIntegerOracle, ReadsBasedIntegersWrittenFromValues) { GTEST_SKIP() << kNoWideIntegersReason; }
-#endif
 
 // ----- writing ------------------------------------------------------------------------------
 

@@ -5,8 +5,9 @@
 // Independent references for the number operations, built on the host's 80-bit long double:
 // strtold for the reading of decimal numbers, printf's exact digits for the decimal text. The
 // reading's own rules (18 digits, the saturating exponent, the limits far out of range) are
-// applied here; the host does only the final rounding. Based integers are written from chosen
-// values instead of read. For the tests and fuzzers only.
+// applied here; the host does only the final rounding. Based integers have no reference here: a
+// reference of them would repeat the reading's own branches, so their rule is held by literal
+// cases instead (kBasedReadCases in core_cases.h). For the tests and fuzzers only.
 #pragma once
 
 #include <algorithm>
@@ -14,89 +15,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace tarvelin::reference {
 
-// The based integers need values wider than 64 bits, which the compilers for 32-bit machines
-// (i386, armhf) cannot hold.
+// The exact ties of the decimal reading need values wider than 64 bits, which the compilers for
+// 32-bit machines (i386, armhf) cannot hold.
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using): the extension needs typedef
-
-// A based integer written from its value, so that its reference needs no reading of the text:
-// the generator chooses the value (which may need more than 64 bits) and every part of its
-// spelling, and the expected number follows from those choices alone.
-struct BasedSpelling {
-    Wide value = 0;
-    int base = 16;             // 2, 8 or 16
-    std::string letter = "H";  // "H" or "h" for 16, "B" or "b" for 2; "O", "o", "Q", "q" or none for 8
-    bool lowerCaseDigits = false;
-    int leadingZeros = 0;
-    std::string suffix;  // none, "%", "&", "&&", "?", "??" or "???"
-    std::string lead;    // blanks, tabs and line feeds before the "&"
-    std::string tail;    // what follows, which continues neither the digits nor the suffix
-};
-
-inline std::string BasedText(const BasedSpelling& b) {
-    const char* const digitCharacters = b.lowerCaseDigits ? "0123456789abcdef" : "0123456789ABCDEF";
-    std::string digits;
-    Wide rest = b.value;
-    do {
-        digits.insert(digits.begin(), digitCharacters[static_cast<int>(rest % static_cast<unsigned>(b.base))]);
-        rest /= static_cast<unsigned>(b.base);
-    } while (rest != 0);
-    return b.lead + "&" + b.letter + std::string(static_cast<std::size_t>(b.leadingZeros), '0') + digits + b.suffix + b.tail;
-}
-
-// A spelling of the value from the generator's choices, each taken modulo its count of options.
-inline BasedSpelling ChosenSpelling(Wide value, unsigned form, unsigned zeros, unsigned suffix, unsigned around) {
-    struct Form {
-        int base;
-        const char* letter;
-    };
-    static const Form kForms[] = {{16, "H"}, {16, "h"}, {8, ""}, {8, "O"}, {8, "o"}, {8, "Q"}, {8, "q"}, {2, "B"}, {2, "b"}};
-    static const int kLeadingZeros[] = {0, 1, 2, 20};
-    static const char* const kSuffixes[] = {"", "%", "&", "&&", "?", "??", "???"};
-    static const char* const kLeads[] = {"", "  ", "\t\n "};
-    static const char* const kTails[] = {"", " 12", "Z", ",5", "-1", "\r"};
-    BasedSpelling b;
-    b.value = value;
-    const Form& f = kForms[form % std::size(kForms)];
-    b.base = f.base;
-    b.letter = f.letter;
-    b.lowerCaseDigits = (form / std::size(kForms)) % 2 != 0;
-    b.leadingZeros = kLeadingZeros[zeros % std::size(kLeadingZeros)];
-    b.suffix = kSuffixes[suffix % std::size(kSuffixes)];
-    b.lead = kLeads[around % std::size(kLeads)];
-    b.tail = kTails[(around / std::size(kLeads)) % std::size(kTails)];
-    return b;
-}
-
-// The sign rule, applied to the value as it was chosen.
-inline long double BasedValue(const BasedSpelling& b) {
-    if ((b.value >> 64) != 0) {
-        return 0.0L;
-    }
-    const auto v = static_cast<std::uint64_t>(b.value);
-    const bool firstDigitZero = b.leadingZeros > 0 || v == 0;
-    if (firstDigitZero) {
-        return static_cast<long double>(static_cast<std::int64_t>(v));
-    }
-    if (!b.suffix.empty() && b.suffix[0] == '?') {
-        return v >= (std::uint64_t{1} << 63) ? 0.0L : static_cast<long double>(v);
-    }
-    if (v < 0x10000) {
-        return v >= 0x8000 && b.suffix != "&" ? static_cast<long double>(static_cast<std::int64_t>(v) - 0x10000)
-                                              : static_cast<long double>(v);
-    }
-    if (v < 0x100000000ULL) {
-        return v >= 0x80000000ULL && b.suffix != "&&" ? static_cast<long double>(static_cast<std::int64_t>(v) - 0x100000000LL)
-                                                      : static_cast<long double>(v);
-    }
-    return static_cast<long double>(static_cast<std::int64_t>(v));
-}
 #endif
 
 // Whether NumericValue reads s as a based integer: an "&" after the leading blanks, tabs and

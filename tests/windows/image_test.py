@@ -18,7 +18,9 @@ import subprocess
 import sys
 from pathlib import Path
 
-from pe_image import IMPORTS, PE32, Image
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+import support  # noqa: E402
+from pe_image import IMPORTS, PE32, Image  # noqa: E402
 
 # Windows XP is 5.1; a loader refuses an image that asks for a later subsystem than its own.
 OLDEST_WINDOWS = (5, 1)
@@ -76,16 +78,13 @@ def main():
         sys.exit(__doc__)
     program, objdump = Path(sys.argv[1]), sys.argv[2]
     image = Image(program.read_bytes())
-    problems = []
-    pentium = ""
-    if image.magic == PE32:
-        later = later_instructions(program, objdump, image.executable_sections)
-        problems += [f"{len(later)} instructions the Pentium lacks, such as: {'; '.join(later[:10])}"] if later else []
-        pentium = f"; its sections {', '.join(image.executable_sections)} run on the Pentium"
+    results = []
     version = image.subsystem_version
-    if version > OLDEST_WINDOWS:
-        problems.append(f"asks for subsystem {version[0]}.{version[1]:02}, which Windows XP refuses")
+    results.append((f"{program.name} asks for subsystem {version[0]}.{version[1]:02}, which Windows XP loads",
+                    [f"asks for subsystem {version[0]}.{version[1]:02}, which Windows XP refuses"]
+                    if version > OLDEST_WINDOWS else []))
     imported = imports(image)
+    problems = []
     for library, functions in sorted(imported.items()):
         allowed = ALLOWED_IMPORTS.get(library)
         if allowed is None:
@@ -93,13 +92,14 @@ def main():
             continue
         problems += [f"imports {function} from {library}, which is not on the list" for function in functions
                      if function not in allowed]
-    for problem in problems:
-        print(f"FAIL {program.name}: {problem}")
-    if not problems:
-        count = sum(len(functions) for functions in imported.values())
-        print(f"image: {program.name} asks for subsystem {version[0]}.{version[1]:02} and imports "
-              f"{count} functions of the list from {', '.join(sorted(imported))}{pentium}")
-    return 1 if problems else 0
+    count = sum(len(functions) for functions in imported.values())
+    results.append((f"{program.name} imports {count} functions from {', '.join(sorted(imported))}, each of the list",
+                    problems))
+    if image.magic == PE32:
+        later = later_instructions(program, objdump, image.executable_sections)
+        results.append((f"{program.name}'s sections {', '.join(image.executable_sections)} run on the Pentium",
+                        [f"{len(later)} instructions the Pentium lacks, such as: {'; '.join(later[:10])}"] if later else []))
+    return support.finish("image", results)
 
 
 if __name__ == "__main__":
