@@ -9,8 +9,13 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
 tarvelin_toolchain_machines(machines)
 set(facts ${CMAKE_CURRENT_BINARY_DIR}/missing_packages_facts)
-# The configure that runs this script hands on its answer from dpkg (cmake/toolchains/shared/needs.cmake).
-tarvelin_probe_machines(${facts} MACHINES ${machines} DPKG_ANSWER "${TARVELIN_DPKG_ANSWER}")
+# The configure that runs this script hands on its answer from dpkg (cmake/toolchains/shared/needs.cmake);
+# run alone, each probe asks dpkg itself.
+set(answer)
+if(TARVELIN_DPKG_ANSWER)
+  set(answer DPKG_ANSWER ${TARVELIN_DPKG_ANSWER})
+endif()
+tarvelin_probe_machines(${facts} MACHINES ${machines} ${answer})
 set(missing)
 foreach(machine IN LISTS machines)
   include(${facts}/${machine}.cmake)

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 
 # What a machine taken out of the record (or renamed) leaves in a build folder: the nested build
-# in the folder of its name (cmake/cross_builds.cmake), which no target builds again, and its
+# in the folder of its name (cmake/nested_builds.cmake), which no target builds again, and its
 # programs, packages and tests' state, which would otherwise lie there as if current.
 
 # tarvelin_remove_builds_of_removed_machines(<build folder> <machine>...): removes what the build

@@ -4,7 +4,7 @@
 
 // Fuzzes the reading of numbers: any bytes, held bit for bit against the reference built on
 // strtold when they make a decimal text; no input may crash it. The based integers' rule is held
-// by literal cases (kBasedReadCases in tests/core_cases.h) rather than by a second copy of it here.
+// by literal cases (kBasedReadCases in tests/unit/core_cases.h) rather than by a second copy of it here.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -524,7 +524,7 @@ void RunHostAddressCase(const HexCase& c, Check&& check) {
 
 // Each table with its name and the runner of one of its cases: visit(name, table, run) hears of
 // every table, so that the DOS program runs every case at once and the host's unit tests make a
-// test of each (tests/core_cases_test.cpp).
+// test of each (tests/unit/core_cases_test.cpp).
 template <typename Visit>
 void VisitCoreTables(Visit&& visit) {
     const auto run = [](const auto& c, auto&& check) { RunCase(c, check); };

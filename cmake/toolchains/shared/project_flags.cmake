@@ -9,7 +9,7 @@
 # wasm_flags.cmake). Included by the top CMakeLists.txt before any target is made, so that every
 # object of the build, the core's among them, is compiled with them. What one machine's compiler
 # needs besides (its target, its tools, its sysroot) is its toolchain file's. The freestanding
-# check (tests/check_freestanding.sh) holds the core's and the platforms' objects to a list of
+# check (tests/build/check_freestanding.sh) holds the core's and the platforms' objects to a list of
 # its own.
 
 # A build's platform is its toolchain file's; a build without one is for this machine, whose C
