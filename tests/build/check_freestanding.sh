@@ -10,8 +10,8 @@
 #   nowhere outside textops/, and the run's steps (generator/steps.h) nowhere in platform/, whose
 #   programs call the run through generator/run.h alone;
 # - in each build given, with its platform as the machine record names it (posix for this
-#   machine's own build, dos, windows, wasm), the core's objects, compiled as that build compiles them (its
-#   compile_commands.json names them; the flags come from the core's one list in
+#   machine's own build, dos, windows, wasm), the core's objects, compiled as that build compiles
+#   them (its compile_commands.json names them; the flags come from the core's one list in
 #   cmake/toolchains/shared/project_flags.cmake), need from outside only what that machine's
 #   runtime defines: the symbols of the build's own platform objects, and on the host the three
 #   memory calls of the C library that every bare runtime defines too. Exception, RTTI,
@@ -38,9 +38,9 @@ shift
 status=0
 source "$root/tests/support/tools.sh"
 # The objects are read with LLVM's tools, which read every machine's format; without them the
-# check cannot be made, and CTest is told it was skipped (tests/support/runner_test.cmake), naming the
-# package as the table of tools does. Each is run once here, as a tool that is there but does
-# not run would leave the lists below empty.
+# check cannot be made, and CTest is told it was skipped (tests/support/runner_test.cmake),
+# naming the package as the table of tools does. Each is run once here, as a tool that is there
+# but does not run would leave the lists below empty.
 for tool in llvm-nm llvm-objdump; do
   "$tool" --version >/dev/null 2>&1 ||
     { not_installed "$tool"; echo "$missing: the freestanding check is skipped"; exit 77; }
@@ -86,8 +86,8 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
 PYTHON
 }
 
-# What each compile command of the core and of the platform layer must carry, for the build's platform;
-# one line for each flag missing from an object.
+# What each compile command of the core and of the platform layer must carry, for the build's
+# platform; one line for each flag missing from an object.
 flags_missing() {
   python3 - "$1" "$2" "$root" <<'PYTHON'
 import json, os, shlex, sys

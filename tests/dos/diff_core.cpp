@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // DIFFCORE.COM, for the differential run: reads IN.TXT line by line and writes the core's answer
-// to each line (tests/differential/differential.h) to standard output, so that the host can compare the
-// 16-bit build's integer code, the 64-bit helpers and the big integer above all, with the host
-// build's answers to the same lines.
+// to each line (tests/differential/differential.h) to standard output, so that the host can
+// compare the 16-bit build's integer code, the 64-bit helpers and the big integer above all,
+// with the host build's answers to the same lines.
 #include <cstdint>
 
 #include "platform/dos/dos.h"
