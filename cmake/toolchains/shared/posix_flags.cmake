@@ -32,12 +32,11 @@ function(tarvelin_platform_core_flags core)
   endif()
 endfunction()
 
-# Every other Linux machine's programs, its tests' among them, link no library they call nothing
-# of: clang's driver names the maths library for every C++ program, and armel's tests the atomic
-# operations' library, which the program needs none of.
-if(TARVELIN_MACHINE)
-  add_link_options(LINKER:--as-needed)
-endif()
+# Every Linux program, the tests' among them, links no library it calls nothing of: clang's driver
+# names the maths library for every C++ program, and loading it would cost tarvelin's start-up its
+# time and its memory; armel's tests would take the atomic operations' library, which they need
+# none of.
+add_link_options(LINKER:--as-needed)
 
 # tarvelin_map_in_c_locale(<program>): the program's link runs in the C locale, as the copyright
 # file's writer reads the map's words (GNU ld writes its headings in the builder's language).
@@ -56,9 +55,6 @@ function(tarvelin_posix_program_flags program layer map)
   target_compile_options(${layer} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_compile_options(${program} PRIVATE ${TARVELIN_LINK_TIME_OPTIMISATION})
   target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
-  # Nor any other library it calls nothing of: clang's driver names the maths library for every
-  # C++ program, and loading it would cost the start-up its time and its memory.
-  target_link_options(${program} PRIVATE LINKER:--as-needed)
   # Hardened as Debian builds its programs: the C library's checked calls where it has them, in
   # the layer and in everything built on it, and the relocations read-only and resolved before
   # the run starts. A distribution's flags that name their own level of checked calls keep it (a
