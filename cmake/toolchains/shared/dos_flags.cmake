@@ -10,10 +10,12 @@
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fno-pic;-Oz;-ffunction-sections;-fdata-sections>"
   "$<$<COMPILE_LANGUAGE:CXX>:-fno-asynchronous-unwind-tables;-fno-unwind-tables>")
 
+# The linker script of every .COM program, TARVELIN.COM's and the DOS tests' alike.
+set(TARVELIN_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
+
 # tarvelin_dos_program_flags(<program>): a .COM program, linked as ELF with the program's own
 # linker script (the linker drops sections only when it writes ELF; the toolchain then copies the
 # bare image out), the script quoted for the shell whatever its folder holds.
-set(TARVELIN_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 function(tarvelin_dos_program_flags program)
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${TARVELIN_DOS_LINKER_SCRIPT})
   target_link_options(${program} PRIVATE --gc-sections --no-warn-rwx-segments -z noexecstack)
