@@ -4,10 +4,13 @@
 
 # The flags of the POSIX platform, in this machine's build and in every other Linux machine's
 # (linux.cmake): how the core, the platform layer and the programs tarvelin and tarvelin-static
-# are optimised, hardened and linked. What one machine's compiler or linker is and what it needs
+# are optimised, hardened and linked, against the release's C libraries too (where their pieces
+# lie is cmake/debian_sysroot.cmake's). What one machine's compiler or linker is and what it needs
 # besides is its toolchain file's (linux-*.cmake, linux.cmake); what every build shares, the
 # project's warnings, the names of its folders in the debug information and the core's
-# freestanding flags, project_flags.cmake's, which includes this file in a POSIX build.
+# freestanding flags, project_flags.cmake's, which includes this file in a POSIX build. The level
+# of optimisation is CMake's build type, the builder's choice, which every other Linux machine's
+# build takes over (cmake/nested_builds.cmake).
 
 # A hosted program is optimised across the core and its platform layer at link time, so that
 # the small text operations every route statement goes through are inlined and the ones it
