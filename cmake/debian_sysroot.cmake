@@ -22,12 +22,9 @@
 # TARVELIN_STATIC_MISSING: why this build makes no tarvelin-static; empty where it makes one.
 # tarvelin_static_missing() gives the same for another Linux machine.
 #
-# tarvelin_use_debian_glibc(<target>...) compiles and links each target against Debian 11's C
-# library for this build's machine, in the release; in the default build it leaves them as they
-# are.
-#
-# tarvelin_use_debian_musl(<layer> <program>) compiles the object library <layer> against musl and
-# links <program> statically against it: no program interpreter, no shared library, for any Linux.
+# tarvelin_debian_glibc(<prefix>) and tarvelin_musl_pieces(<program> <prefix>) say where the C
+# libraries' pieces lie; the flags that hand them to a compile or a link are the POSIX platform's
+# (cmake/toolchains/shared/posix_flags.cmake).
 #
 # tarvelin_glibc_root(<variable> <sysroot> <triple>) sets <variable> to the folder that holds the
 # release's glibc sysroot <sysroot> of the machine of <triple> as the machine's root would (what
@@ -115,33 +112,19 @@ function(tarvelin_link_after_unpacking program folder)
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${folder}/.manifest)
 endfunction()
 
-# tarvelin_hand_sysroot(<target> <folder> [COMPILE <option>...] [LINK <option>...]): the one place
-# where a folder of the release's C libraries reaches a compile or link command, each option one
-# list element, so that a folder with blanks stays one argument.
-function(tarvelin_hand_sysroot target folder)
-  cmake_parse_arguments(PARSE_ARGV 2 hand "" "" "COMPILE;LINK")
-  target_compile_options(${target} PRIVATE ${hand_COMPILE})
-  tarvelin_literal_link_options(${target} ${hand_LINK})
-endfunction()
-
-function(tarvelin_use_debian_glibc)
-  if(NOT TARVELIN_PINNED_SYSROOTS)
-    return()
+# tarvelin_debian_glibc(<prefix>): Debian 11's C library for this build's machine, in the release,
+# fetched now if need be: <prefix>_ROOT its sysroot, <prefix>_START_FILES the sysroot's folder of
+# the C library's start-up files and libraries. Both are empty in the default build, which takes
+# the machine's own C library.
+function(tarvelin_debian_glibc prefix)
+  set(root)
+  set(start_files)
+  if(TARVELIN_PINNED_SYSROOTS)
+    tarvelin_debian_sysroot(root ${TARVELIN_GLIBC_SYSROOT})
+    set(start_files ${root}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/)
   endif()
-  tarvelin_debian_sysroot(sysroot ${TARVELIN_GLIBC_SYSROOT})
-  set(link_options)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC looks for the C library's start-up files and libraries beside its own, in this
-    # machine's library folder, before the sysroot's; named first, the sysroot's are taken.
-    set(link_options -B${sysroot}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/)
-  endif()
-  foreach(target IN LISTS ARGN)
-    tarvelin_hand_sysroot(${target} ${sysroot} COMPILE --sysroot=${sysroot} LINK --sysroot=${sysroot} ${link_options})
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      tarvelin_link_after_unpacking(${target} ${sysroot})
-    endif()
-  endforeach()
+  set(${prefix}_ROOT ${root} PARENT_SCOPE)
+  set(${prefix}_START_FILES ${start_files} PARENT_SCOPE)
 endfunction()
 
 function(tarvelin_glibc_root variable sysroot triple)
@@ -176,17 +159,18 @@ if(NOT TARVELIN_MACHINE)
 endif()
 tarvelin_static_missing(TARVELIN_STATIC_MISSING "${TARVELIN_MUSL_TRIPLE}")
 
-# libstdc++'s headers are configured for glibc and fail under musl, so on a glibc system the layer
-# reads LLVM's C++ library headers (libc++), which are written for any C library, over musl's own;
-# nothing of either C++ library is linked, as the layer defines the little of the C++ runtime it
-# uses. GCC's (or clang's) own headers stay, for the freestanding ones they define, and its libgcc
-# gives the arithmetic helpers a machine may call for. The program's other objects (the core) are
-# the same as every other program's: they are freestanding and take nothing from a C library.
-function(tarvelin_use_debian_musl layer program)
+# tarvelin_musl_pieces(<program> <prefix>): the musl <program> is linked against statically, and
+# where its pieces lie. <prefix>_SYSTEM is ON where this system's own C library is musl, which
+# its compiler links as it is, and nothing else is set then. Otherwise: <prefix>_HEADERS holds
+# the folders of headers in the order they are read (libc++'s, the compiler's, the C library's),
+# <prefix>_START_FILES crt1.o and crti.o, <prefix>_LIBRARIES libc.a, the compiler's libgcc and
+# crtn.o.
+function(tarvelin_musl_pieces program prefix)
   if(TARVELIN_C_LIBRARY STREQUAL "musl" AND NOT TARVELIN_MACHINE)
-    target_link_options(${program} PRIVATE -static)
+    set(${prefix}_SYSTEM ON PARENT_SCOPE)
     return()
   endif()
+  set(${prefix}_SYSTEM OFF PARENT_SCOPE)
   if(TARVELIN_PINNED_SYSROOTS)
     tarvelin_debian_sysroot(musl ${TARVELIN_MUSL_SYSROOT})
     file(GLOB musl_lib LIST_DIRECTORIES true ${musl}/usr/lib/*-linux-musl*)
@@ -222,10 +206,6 @@ function(tarvelin_use_debian_musl layer program)
   execute_process(COMMAND ${compiler} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
-  # In this order: libc++'s headers wrap the C library's of the same name, and the compiler's
-  # define what a C library leaves to it.
-  tarvelin_hand_sysroot(${layer} ${musl} COMPILE -nostdinc -nostdinc++ "SHELL:-isystem \"${TARVELIN_LIBCXX_HEADERS}\""
-    "SHELL:-isystem \"${compiler_headers}\"" "SHELL:-isystem \"${musl_include}\"")
   # The C library's pieces without their debug sections, which the packages strip anyway: Debian
   # 13's (riscv64) hold relocations there that this machine's binutils do not know, and on which
   # its GNU ld fails. They lie where the sysroot keeps them, below a folder of the sysroot's name
@@ -255,14 +235,7 @@ function(tarvelin_use_debian_musl layer program)
   add_custom_target(${program}_c_library DEPENDS ${stripped})
   add_dependencies(${program} ${program}_c_library)
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${stripped})
-  # The start-up files crt1.o and crti.o before the program's objects; crtn.o, the C library and
-  # libgcc after them. crtn.o is named last, but CMake puts an object file that a rule of the build
-  # makes ahead of the libraries named with it, so the link takes it right after the program's
-  # objects, before libc.a and libgcc.a, as the link map shows. That is as sound: crtn.o only has
-  # to come after every other piece of .init and .fini, the sections crti.o opens and crtn.o
-  # closes, and neither library holds any (musl runs constructors from .init_array), so in every
-  # machine's map those sections hold crti.o's and crtn.o's pieces alone (riscv64's have none).
-  target_link_options(${program} PRIVATE -static -nostdlib)
-  tarvelin_literal_link_options(${program} ${pieces}/crt1.o ${pieces}/crti.o)
-  target_link_libraries(${program} PRIVATE ${pieces}/libc.a ${libgcc} ${pieces}/crtn.o)
+  set(${prefix}_HEADERS ${TARVELIN_LIBCXX_HEADERS} ${compiler_headers} ${musl_include} PARENT_SCOPE)
+  set(${prefix}_START_FILES ${pieces}/crt1.o ${pieces}/crti.o PARENT_SCOPE)
+  set(${prefix}_LIBRARIES ${pieces}/libc.a ${libgcc} ${pieces}/crtn.o PARENT_SCOPE)
 endfunction()

@@ -31,7 +31,6 @@ set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 
 # The image is linked as ELF, beside the program's objects, and then copied out as the bare .COM.
 # The linker script is each program's link option (shared/dos_flags.cmake).
-set(TARVELIN_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../../platform/dos/com.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE
   "${TARVELIN_DOS_LD} -m elf_i386 <LINK_FLAGS> -o <OBJECT_DIR>/<TARGET_NAME>.elf <OBJECTS> <LINK_LIBRARIES>"
   "${TARVELIN_DOS_OBJCOPY} -O binary <OBJECT_DIR>/<TARGET_NAME>.elf <TARGET>")

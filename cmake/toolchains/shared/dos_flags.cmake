@@ -10,9 +10,8 @@
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fno-pic;-Oz;-ffunction-sections;-fdata-sections>"
   "$<$<COMPILE_LANGUAGE:CXX>:-fno-asynchronous-unwind-tables;-fno-unwind-tables>")
 
-# tarvelin_platform_core_flags(<core>): the core as every other DOS object is built.
-function(tarvelin_platform_core_flags core)
-endfunction()
+# The linker script of every .COM program, TARVELIN.COM's and the DOS tests' alike.
+set(TARVELIN_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 
 # tarvelin_dos_program_flags(<program>): a .COM program, linked as ELF with the program's own
 # linker script (the linker drops sections only when it writes ELF; the toolchain then copies the

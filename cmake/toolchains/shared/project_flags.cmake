@@ -24,7 +24,6 @@ else()
   set(TARVELIN_HOSTED OFF)
 endif()
 
-# Standard C++20, without the compilers' extensions.
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -76,6 +75,12 @@ if(NOT TARVELIN_HOSTED)
   check_cxx_compiler_flag(-mgeneral-regs-only TARVELIN_GENERAL_REGISTERS_ONLY)
   unset(CMAKE_REQUIRED_FLAGS)
 endif()
+
+# tarvelin_platform_core_flags(<core>): what the platform adds to the core library; nothing, but
+# where the platform's flags file (included next) says otherwise, so that the core is built as
+# every other object of its platform.
+function(tarvelin_platform_core_flags core)
+endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/${TARVELIN_PLATFORM}_flags.cmake)
 

@@ -8,10 +8,6 @@
 # Small: the module is embedded in the page, which every visitor loads whole.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Oz>)
 
-# tarvelin_platform_core_flags(<core>): the core as every other object of the module is built.
-function(tarvelin_platform_core_flags core)
-endfunction()
-
 # tarvelin_wasm_module_flags(<module>): the module has no entry of its own, as the page calls the
 # functions it exports; no name or debug section, and only what those functions reach.
 function(tarvelin_wasm_module_flags module)

@@ -8,10 +8,6 @@
 
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-O2>)
 
-# tarvelin_platform_core_flags(<core>): the core as every other Windows object is built.
-function(tarvelin_platform_core_flags core)
-endfunction()
-
 # tarvelin_windows_runtime_flags(<runtime>): the runtime under the core, and whatever links it.
 # windows.h takes in the compiler's x86 intrinsics, and with them _mm_malloc, which calls the C
 # library's malloc: GCC 14's C++ headers declare none in a freestanding build, as the platform's
