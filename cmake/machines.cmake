@@ -279,9 +279,9 @@ function(tarvelin_glibc_floors variable)
 endfunction()
 
 # tarvelin_recorded_names(<machines> <architectures> <files>): every name the record gives, for
-# the check that nothing else names them (tests/build/record_names.py): each toolchain file's machine,
-# whether this build makes its programs or not, the package architectures of each and of this
-# machine, and every file each would make and offer.
+# the check that nothing else names them (tests/build/record_names.py): each toolchain file's
+# machine, whether this build makes its programs or not, the package architectures of each and of
+# this machine, and every file each would make and offer.
 function(tarvelin_recorded_names machines_variable architectures_variable files_variable)
   tarvelin_this_machine(this)
   set(architectures ${this_debian_architecture} ${this_rpm_architecture})

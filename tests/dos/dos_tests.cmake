@@ -7,7 +7,8 @@
 # host's test programs (tests/differential/programs.cmake).
 foreach(machine IN LISTS dos_machines)
   tarvelin_machine(${machine} dos)
-  tarvelin_runner_test(NAME ${machine} TIMEOUT 1200
+  string(REPLACE "-" "_" name ${machine})
+  tarvelin_runner_test(NAME ${name} TIMEOUT 1200
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dos_cases.py ${CMAKE_BINARY_DIR} ${dos_folder})
 endforeach()
 
