@@ -56,14 +56,12 @@ endif()
 
 # The release's machine, as dpkg names it; another machine is told so, before anything is fetched.
 if(TARVELIN_PINNED_SYSROOTS AND NOT TARVELIN_MACHINE)
-  find_program(TARVELIN_DPKG dpkg)
-  if(NOT TARVELIN_DPKG)
+  tarvelin_host_debian_architecture(TARVELIN_DEBIAN_ARCHITECTURE)
+  if(NOT TARVELIN_DEBIAN_ARCHITECTURE)
     message(FATAL_ERROR "The release build (TARVELIN_PINNED_SYSROOTS) is made on a Debian "
       "${TARVELIN_RELEASE_ARCHITECTURE} machine and unpacks its pinned packages with dpkg, which this machine lacks. "
       "The default build (cmake --preset default) needs no dpkg.")
   endif()
-  execute_process(COMMAND ${TARVELIN_DPKG} --print-architecture OUTPUT_VARIABLE TARVELIN_DEBIAN_ARCHITECTURE
-    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   if(NOT TARVELIN_DEBIAN_ARCHITECTURE STREQUAL TARVELIN_RELEASE_ARCHITECTURE)
     message(FATAL_ERROR "The release build (TARVELIN_PINNED_SYSROOTS) is made on a Debian "
       "${TARVELIN_RELEASE_ARCHITECTURE} machine; dpkg says this one is ${TARVELIN_DEBIAN_ARCHITECTURE}. "

@@ -11,7 +11,8 @@
 # tarvelin_probe_machines(<folder> MACHINES <machine>... [DPKG_ANSWER <file>]): writes the facts
 # of each machine to <folder>/<machine>.cmake, each probe handed the configure's answer
 # from dpkg (cmake/toolchains/shared/needs.cmake) where there is one. A toolchain file that cannot
-# be read stops the configure, with what its probe said.
+# be read stops the configure, with what its probe said; so does a probe that fails beside the
+# others and passes alone.
 set(TARVELIN_MACHINE_FACTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/machine_facts.cmake)
 
 function(tarvelin_probe_machines folder)
@@ -34,7 +35,14 @@ function(tarvelin_probe_machines folder)
       execute_process(COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${TARVELIN_TOOLCHAINS}/${machine}.cmake
         -DFACTS=${folder}/${machine}.cmake ${dpkg_answer}
         -P ${TARVELIN_MACHINE_FACTS_SCRIPT}
-        OUTPUT_QUIET ERROR_VARIABLE errors)
+        RESULT_VARIABLE solo_result OUTPUT_QUIET ERROR_VARIABLE errors)
+      # A probe that passes alone after failing beside the others still stops the configure: its
+      # facts would then rest on a run whose failure nobody has explained.
+      if(solo_result EQUAL 0)
+        message(FATAL_ERROR "The probe of ${TARVELIN_TOOLCHAINS}/${machine}.cmake failed with status "
+          "${result} beside the other machines' probes and passed alone, so the configure takes none of its "
+          "facts; configure again.")
+      endif()
       message(FATAL_ERROR "The toolchain file ${TARVELIN_TOOLCHAINS}/${machine}.cmake cannot be read:\n${errors}")
     endif()
   endforeach()

@@ -76,7 +76,7 @@ endfunction()
 # machine's core built to find faults in it, and every other machine's programs, built by their
 # own toolchains alike in any build, are the plain build's to make and test.
 function(tarvelin_record_machine machine)
-  include(${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
+  tarvelin_toolchain_machine(${machine} machine)
   # Missing pins are the project's fault, not this machine's: refused whatever it has installed.
   tarvelin_refuse_missing_pins(${machine} "${machine_platform}" ${machine_glibc_sysroot} ${machine_musl_sysroot})
   if(TARVELIN_SANITIZE OR TARVELIN_FUZZ)
@@ -109,6 +109,16 @@ function(tarvelin_record_machine machine)
   set_property(GLOBAL APPEND PROPERTY TARVELIN_MACHINES ${machine})
   foreach(fact IN LISTS TARVELIN_MACHINE_FACTS)
     set_property(GLOBAL PROPERTY TARVELIN_MACHINE_${machine}_${fact} "${machine_${fact}}")
+  endforeach()
+endfunction()
+
+# tarvelin_toolchain_machine(<machine> <prefix>): sets <prefix>_<fact>, for each of
+# TARVELIN_TOOLCHAIN_FACTS, and <prefix>_missing_packages and <prefix>_unmet_needs, as the probe of
+# cmake/toolchains/<machine>.cmake wrote them: any toolchain file's machine, recorded or left out.
+function(tarvelin_toolchain_machine machine prefix)
+  include(${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
+  foreach(fact IN LISTS TARVELIN_TOOLCHAIN_FACTS ITEMS missing_packages unmet_needs)
+    set(${prefix}_${fact} "${machine_${fact}}" PARENT_SCOPE)
   endforeach()
 endfunction()
 
@@ -260,7 +270,7 @@ function(tarvelin_glibc_floors variable)
   set(floors)
   tarvelin_toolchain_machines(machines)
   foreach(machine IN LISTS machines)
-    include(${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
+    tarvelin_toolchain_machine(${machine} machine)
     if(machine_glibc_floor)
       list(APPEND floors ${machine_debian_architecture}=${machine_glibc_floor})
     endif()
@@ -269,22 +279,19 @@ function(tarvelin_glibc_floors variable)
 endfunction()
 
 # tarvelin_recorded_names(<machines> <architectures> <files>): every name the record gives, for
-# the check that nothing else names them (tests/build/record_names.py): each toolchain file's machine,
-# whether this build makes its programs or not, the package architectures of each and of this
-# machine, and every file each would make and offer.
+# the check that nothing else names them (tests/build/record_names.py): each toolchain file's
+# machine, whether this build makes its programs or not, the package architectures of each and of
+# this machine, and every file each would make and offer.
 function(tarvelin_recorded_names machines_variable architectures_variable files_variable)
   tarvelin_this_machine(this)
   set(architectures ${this_debian_architecture} ${this_rpm_architecture})
   set(files ${this_executable} ${this_files})
   tarvelin_toolchain_machines(machines)
   foreach(machine IN LISTS machines)
-    set(facts ${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
-    if(EXISTS ${facts})
-      include(${facts})
-      tarvelin_offered_files(machine)
-      list(APPEND architectures ${machine_debian_architecture} ${machine_rpm_architecture} ${machine_windows_architecture})
-      list(APPEND files ${machine_executable} ${machine_files})
-    endif()
+    tarvelin_toolchain_machine(${machine} machine)
+    tarvelin_offered_files(machine)
+    list(APPEND architectures ${machine_debian_architecture} ${machine_rpm_architecture} ${machine_windows_architecture})
+    list(APPEND files ${machine_executable} ${machine_files})
   endforeach()
   list(REMOVE_DUPLICATES architectures)
   list(REMOVE_DUPLICATES files)

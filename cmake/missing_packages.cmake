@@ -9,8 +9,8 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
 tarvelin_toolchain_machines(machines)
 set(facts ${CMAKE_CURRENT_BINARY_DIR}/missing_packages_facts)
-# The configure that runs this script hands on its answer from dpkg (cmake/toolchains/shared/needs.cmake);
-# run alone, each probe asks dpkg itself.
+# The answer from dpkg (cmake/toolchains/shared/needs.cmake) is handed on only when a configure
+# runs this script; .ci/run runs it alone, and then each probe asks dpkg itself.
 set(answer)
 if(TARVELIN_DPKG_ANSWER)
   set(answer DPKG_ANSWER ${TARVELIN_DPKG_ANSWER})

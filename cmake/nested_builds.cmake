@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 
 # The programs for other machines: for each machine of the record (cmake/machines.cmake),
-# tarvelin_cross_builds() makes a CMake build of its own over this same source folder, nested in
+# tarvelin_nested_builds() makes a CMake build of its own over this same source folder, nested in
 # this build folder. The nested build compiles with its toolchain alone, and its own
 # compiler-made dependencies decide what it rebuilds: this build configures it as a step of its
 # own build, so that every machine's configure runs beside the others', again only when its
@@ -12,19 +12,19 @@
 # only as tarvelin_nested_arguments() passes them. The target <machine>_build builds it.
 include(ExternalProject)
 
-# tarvelin_cross_builds(): every machine's build, after which no two of them, nor one and this
+# tarvelin_nested_builds(): every machine's build, after which no two of them, nor one and this
 # build, may offer a file of the same name.
-function(tarvelin_cross_builds)
+function(tarvelin_nested_builds)
   tarvelin_record_machines()
   tarvelin_machines(machines)
   foreach(machine IN LISTS machines)
-    tarvelin_cross_build(${machine})
+    tarvelin_nested_build(${machine})
   endforeach()
   tarvelin_refuse_shared_names()
 endfunction()
 
-# tarvelin_cross_build(<machine>): the build of a machine the record holds, in its folder.
-function(tarvelin_cross_build machine)
+# tarvelin_nested_build(<machine>): the build of a machine the record holds, in its folder.
+function(tarvelin_nested_build machine)
   tarvelin_machine(${machine} machine)
   set(toolchain ${TARVELIN_TOOLCHAINS}/${machine}.cmake)
   # Its sysroots are checked at every configure of this build; its own build configures only
@@ -43,7 +43,7 @@ function(tarvelin_cross_build machine)
   ExternalProject_Add(${machine}_build
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${machine_folder}
-    PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/cross/${machine}
+    PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/nested/${machine}
     CONFIGURE_COMMAND ${TARVELIN_WITHOUT_FLAGS_FROM_ENVIRONMENT}
       ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${machine_folder} -G ${CMAKE_GENERATOR}
       -DTARVELIN_MACHINE=${machine}

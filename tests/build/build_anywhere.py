@@ -11,6 +11,11 @@ letter, with a damaged sysroot, from the source tarball without git, and the rel
 filled and from an empty cache.
 
 Usage: build_anywhere.py SOURCE --debian-cache CACHE --processors N [--downloads] [--release FOLDER]
+                         [--dos-machine MACHINE]... [--wasm-machine MACHINE]...
+
+The DOS program and the page come from the builds of the machines named with --dos-machine and
+--wasm-machine, the record's own (tests/build/build_tests.cmake), which the row from the source
+tarball builds as well.
 
 The row in odd folders makes the release, from a checkout and a cache whose folders hold a blank,
 a quote, "(", "&", "$" and a backquote, and it must equal FOLDER, the release test's own release,
@@ -53,9 +58,9 @@ HIDDEN_TOOLS = {"dpkg": ("dpkg", "dpkg-deb", "dpkg-query", "apt-get", "apt"), "a
 ODD = "O'Brien, (R&D) $x `y` ä"
 SOURCES_PARTS = Path("/etc/apt/sources.list.d")
 SOURCES_LIST = Path("/etc/apt/sources.list")
-# The host's programs, the manual as text, and the DOS program and the page, which the FreeDOS
-# package and the installation take.
-PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "manual_text", "dos-i386_build", "wasm32_build")
+# The host's programs and the manual as text, which the packages take, beside the DOS program and
+# the page, whose machines' builds the test is given (--dos-machine, --wasm-machine).
+PACKAGED_PROGRAMS = ("tarvelin", "tarvelin-static", "manual_text")
 UNREACHABLE = ("registry cannot be reached", "TARVELIN_DEBIAN_CACHE")
 # The static program's tools: libc++'s headers, and musl where the build takes this machine's.
 LIBCXX = "/usr/include/c++/v1/__config_site"
@@ -85,6 +90,7 @@ class Row:
     source_tarball: bool = False
     pins: tuple = ()            # (text, replacement) in the copy's cmake/debian_packages.txt
     targets: tuple = ("tarvelin",)
+    packaged_machines: bool = False  # it builds the DOS program and the page besides its targets
     release: bool = False       # the row makes the release, which must equal the release test's
     fails_with: tuple = ()      # the texts the failing configure must print; none: it builds
     tools: tuple = ()           # what the row needs beyond every row's tools, as tools.tsv names them
@@ -103,7 +109,8 @@ ROWS = [
     # in a folder with a blank.
     Row("odd_folder_offline_without_dpkg", offline=True, hide="dpkg", odd_folders=True),
     Row("truncated_sysroot_file", preset="release", cache="filled", damaged_sysroot=True),
-    Row("source_tarball_without_git", source_tarball=True, targets=PACKAGED_PROGRAMS, tools=(LIBCXX, MUSL)),
+    Row("source_tarball_without_git", source_tarball=True, targets=PACKAGED_PROGRAMS, packaged_machines=True,
+        tools=(LIBCXX, MUSL)),
     Row("release_offline_filled_cache", preset="release", offline=True, cache="filled"),
     Row("release_offline_empty_cache", preset="release", offline=True, fails_with=UNREACHABLE),
     Row("release_without_dpkg", preset="release", hide="dpkg", cache="filled", fails_with=("dpkg", "default")),
@@ -338,7 +345,7 @@ def release_differences(made, expected):
             + [f"its {name} differs" for name in sorted(ours.keys() & theirs.keys()) if ours[name] != theirs[name]])
 
 
-def run_row(row, source, debian_cache, release):
+def run_row(row, source, debian_cache, release, dos_builds, wasm_builds):
     scratch = Path(tempfile.mkdtemp(prefix=f"build_anywhere-{row.name}-"))
     log = scratch / "log"
     try:
@@ -386,7 +393,8 @@ def run_row(row, source, debian_cache, release):
             return None
         if status != 0:
             raise RowFailed(f"the configure failed (status {status})")
-        targets = existing_targets(build, row.targets, log)
+        wanted = (*row.targets, *dos_builds, *wasm_builds) if row.packaged_machines else row.targets
+        targets = existing_targets(build, wanted, log)
         must([*wrapper, "cmake", "--build", build, "--target", *targets], log, env=env)
         case_tables(build, checkout, log)
         if row.release and (differences := release_differences(build / "release", release)):
@@ -396,7 +404,7 @@ def run_row(row, source, debian_cache, release):
             # Packaged as a clone is, the time stamps the release's own.
             must(["cpack", "-G", "External;TGZ"], log, cwd=build, env=env)
             made = sorted(path.name for path in build.glob("*.ZIP")) + sorted(path.name for path in build.glob("*.tar.gz"))
-            if "TARVELIN.ZIP" not in made and "dos-i386_build" in targets:
+            if "TARVELIN.ZIP" not in made and any(target in dos_builds for target in targets):
                 raise RowFailed(f"cpack made no TARVELIN.ZIP from the source release (it made {made})")
             # The tests that read the sources as a tree, not the build's products, each passing on
             # the source release's own files, or skipped with its reason.
@@ -454,7 +462,13 @@ def main():
     parser.add_argument("--processors", type=int, required=True)
     parser.add_argument("--downloads", action="store_true", help="run the rows that fetch Debian packages")
     parser.add_argument("--release", type=Path)
+    parser.add_argument("--dos-machine", action="append", default=[],
+                        help="a DOS machine, whose program the packages take")
+    parser.add_argument("--wasm-machine", action="append", default=[],
+                        help="a wasm machine, whose page the packages take")
     options = parser.parse_args()
+    dos_builds = [f"{machine}_build" for machine in options.dos_machine]
+    wasm_builds = [f"{machine}_build" for machine in options.wasm_machine]
     workers = max(1, min(options.processors, len(os.sched_getaffinity(0))))
     fetching = options.downloads and any(map(needs_registry, ROWS))
     registry = registry_missing(options.source.resolve()) if fetching else None
@@ -469,7 +483,7 @@ def main():
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         futures = {pool.submit(run_row, row, options.source.resolve(), options.debian_cache.resolve(),
-                               options.release and options.release.resolve()): row
+                               options.release and options.release.resolve(), dos_builds, wasm_builds): row
                    for row, _ in runnable}
         for future in concurrent.futures.as_completed(futures):
             row = futures[future]

@@ -73,9 +73,17 @@ if(NOT TARVELIN_SANITIZE)
   if(TARVELIN_PACKAGE_TESTS)
     set(release --release ${TARVELIN_TEST_RELEASE})
   endif()
+  # The DOS program and the page, which the packages take, from their machines' builds.
+  set(packaged_machines)
+  foreach(machine IN LISTS dos_machines)
+    list(APPEND packaged_machines --dos-machine ${machine})
+  endforeach()
+  foreach(machine IN LISTS wasm_machines)
+    list(APPEND packaged_machines --wasm-machine ${machine})
+  endforeach()
   tarvelin_runner_test(NAME build_anywhere TIMEOUT 3600 PROCESSORS ${processors}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/build/build_anywhere.py ${CMAKE_SOURCE_DIR}
-      --debian-cache ${TARVELIN_DEBIAN_CACHE} --processors ${processors} ${downloads} ${release})
+      --debian-cache ${TARVELIN_DEBIAN_CACHE} --processors ${processors} ${downloads} ${release} ${packaged_machines})
   if(TARVELIN_PACKAGE_TESTS)
     set_tests_properties(build_anywhere PROPERTIES FIXTURES_REQUIRED release)
   endif()

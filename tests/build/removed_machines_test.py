@@ -39,7 +39,7 @@ FOLDERS = (
 # A machine taken away that this build left out: no folder, only its facts and its build's stamps.
 LEFT_OUT = "linux-left-out"
 # What a machine's nested build also keeps under the build's CMakeFiles, and its facts.
-STATE = ("CMakeFiles/cross/{}/src", "CMakeFiles/machines/{}.cmake")
+STATE = ("CMakeFiles/nested/{}/src", "CMakeFiles/machines/{}.cmake")
 # A machine taken away that this build left out: no folder, only its facts and its build's stamps.
 LEFT_OUT = "linux-left-out"
 

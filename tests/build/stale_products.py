@@ -57,7 +57,7 @@ import support  # noqa: E402
 # must leave alone), wherever a build makes them; "shipped" stands for every shipped product.
 OTHER_HEADERS = [
     ("tests/unit/core_cases.h", {"unit_tests", "TESTCORE.COM"}, {"shipped"}),
-    ("tests/differential/differential.h", {"dos_differential_host", "DIFFCORE.COM"}, {"shipped"}),
+    ("tests/differential/differential.h", {"differential_host", "DIFFCORE.COM"}, {"shipped"}),
     ("platform/code_page_437.h", {"tarvelin", "unit_tests", "fault_injection_test", "tarvelin.exe",
                                   "windows_translations_test"}, {"TARVELIN.COM"}),
 ]

@@ -39,7 +39,7 @@ foreach(machine IN LISTS linux_machines)
   # Its lines shared out among three emulators at once.
   tarvelin_runner_test(NAME ${name}_differential TIMEOUT 1800 PROCESSORS 3
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cross/run_differential.py
-      $<TARGET_FILE:dos_differential_host> ${folder}/tests/dos_differential_host ${emulator_options}
+      $<TARGET_FILE:differential_host> ${folder}/tests/differential_host ${emulator_options}
       --machine ${machine_processor})
   if(TARVELIN_PACKAGE_TESTS AND machine_debian_architecture)
     set(boards)

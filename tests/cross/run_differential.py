@@ -5,7 +5,7 @@
 # SPDX-License-Identifier: MIT
 
 """The differential run on another Linux machine: the x86-64 core (the host twin of the DOS
-differential, dos_differential_host, built for x86-64) and the same twin built for the machine and
+differential, differential_host, built for x86-64) and the same twin built for the machine and
 run under its emulator answer the same seeded input lines, NumericValue texts and DecimalText
 values, and must agree byte for byte. The inputs are the DOS differential's: the x86-64 twin
 generates them from the same seed (TARVELIN_DIFF_SEED picks others). The lines are shared out

@@ -20,7 +20,7 @@ set(record_sysroots ${this_glibc_sysroot} ${this_musl_sysroot})
 # Every toolchain file's machine, whether this build makes its programs or not.
 tarvelin_toolchain_machines(record_machines)
 foreach(machine IN LISTS record_machines)
-  include(${CMAKE_BINARY_DIR}/CMakeFiles/machines/${machine}.cmake)
+  tarvelin_toolchain_machine(${machine} machine)
   if(machine_platform STREQUAL "posix")
     list(APPEND record_arguments --linux
       "${machine}:${machine_debian_architecture}:${machine_rpm_architecture}:${machine_processor}:${machine_triple}:${machine_kernel_release}:${machine_kernel_flavour}")

@@ -7,7 +7,8 @@
 # host's test programs (tests/differential/programs.cmake).
 foreach(machine IN LISTS dos_machines)
   tarvelin_machine(${machine} dos)
-  tarvelin_runner_test(NAME ${machine} TIMEOUT 1200
+  string(REPLACE "-" "_" name ${machine})
+  tarvelin_runner_test(NAME ${name} TIMEOUT 1200
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_dos_cases.py ${CMAKE_BINARY_DIR} ${dos_folder})
 endforeach()
 
@@ -19,7 +20,7 @@ endforeach()
 if(dos_folder)
   tarvelin_runner_test(NAME dos_differential TIMEOUT 1800 PROCESSORS 5
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dos/run_differential.py ${dos_folder}
-      $<TARGET_FILE:dos_differential_host>)
+      $<TARGET_FILE:differential_host>)
 
   # The emulator package is installed into its folder from the lock file, once, when missing.
   tarvelin_runner_test(NAME dosbox_x TIMEOUT 1800 PROCESSORS 4

@@ -5,7 +5,7 @@
 # SPDX-License-Identifier: MIT
 
 """The differential run: the 16-bit core (DIFFCORE.COM under DOSBox) and the host's core
-(dos_differential_host) answer the same seeded input lines, NumericValue texts and DecimalText
+(differential_host) answer the same seeded input lines, NumericValue texts and DecimalText
 values, and must agree byte for byte. A seed is fixed so that every run reads the same lines; set
 TARVELIN_DIFF_SEED for others. The lines are shared out among a few DOSBox sessions, as many
 running at once as the test may keep processors busy."""
@@ -43,7 +43,7 @@ def run_dos(folder):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("dos_build", help="the DOS build's folder, with DIFFCORE.COM")
-    parser.add_argument("host", help="the host twin, dos_differential_host")
+    parser.add_argument("host", help="the host twin, differential_host")
     options = parser.parse_args()
     missing = support.missing_tool("dosbox")
     if missing:
