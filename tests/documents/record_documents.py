@@ -14,8 +14,9 @@ names the document, the list and the machine or architecture it lacks or names t
 sentence outside these lists (one about a machine the record lacks, such as big-endian MIPS) is
 the documents' own and is not read, and so are the guide for contributors' lists of the machines
 whose `long double` is not the x86 one or whose compiler has no 128-bit integer: those are the
-compilers' facts, which the record does not state, and the unit tests name what they leave out. A list that is no longer where the test looks for it is a
-finding too, so that a rewritten document cannot pass by hiding its lists.
+compilers' facts, which the record does not state, and the unit tests name what they leave out.
+A list that is no longer where the test looks for it is a finding too, so that a rewritten
+document cannot pass by hiding its lists.
 
 The pins: every sysroot of cmake/debian_packages.txt (its first column) is one a machine of the
 record names (its toolchain file's glibc and musl sysroots, or this machine's own), so that no pin
