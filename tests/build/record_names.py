@@ -110,7 +110,8 @@ def patterns_of(options):
         add(machine, "a machine")
         add(machine + "_build", "a machine's build target")
         if "-" in machine:
-            # The start of a test's or a target's name made from the machine's (linux_armhf_package).
+            # The start of a test's or a target's name made from the machine's
+            # (linux_armhf_package).
             add(machine.replace("-", "_"), "a machine, in a name made from it", r"(?![A-Za-z0-9-])")
     for architecture in sorted(set(options.architectures) - set(options.machines)):
         add(architecture, "a package architecture")

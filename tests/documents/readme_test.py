@@ -103,7 +103,8 @@ def glibc_problems(text, stated):
                  if floor_of != lowest and name != machine]
     end = re.compile(r"\.(\s|$)").search(text, said.end())
     sentence = text[said.start():end.start() if end else len(text)]
-    # The distributions follow the colon, separated by commas and "and", up to "every later release".
+    # The distributions follow the colon, separated by commas and "and", up to "every later
+    # release".
     listed = " ".join(sentence.split()).partition(": ")[2]
     named = [item for item in re.split(r",\s*(?:and\s+)?|\s+and\s+", listed) if item and not item.startswith("every")]
     if not named:

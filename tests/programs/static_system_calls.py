@@ -116,7 +116,8 @@ def measure(program, emulator, golden):
         if table.returncode != 0:
             faults.append("the case table fails under its tracer:\n" + table.stdout + table.stderr)
         faults += run_into_full_pipe([*tracer(program, emulator, full_traces), program], full_traces, golden)
-        # A locale that musl looks up in MUSL_LOCPATH's folder, asked for by an argument beyond ASCII.
+        # A locale that musl looks up in MUSL_LOCPATH's folder, asked for by an argument beyond
+        # ASCII.
         without_locale = {name: value for name, value in os.environ.items() if name != "LANG" and not name.startswith("LC_")}
         lookup = subprocess.run([*tracer(program, emulator, locale_traces), program, "\u00c4rm".encode(), "1"],
                                 capture_output=True, env=dict(without_locale, LANG="en_US.UTF-8", MUSL_LOCPATH=str(locales)))
