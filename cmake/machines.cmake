@@ -40,7 +40,7 @@ set(TARVELIN_RELEASE_ARCHITECTURE amd64)
 # The facts a toolchain file states as they are, each as TARVELIN_<FACT>.
 set(TARVELIN_STATED_FACTS glibc_sysroot musl_sysroot glibc_floor also_runs_on stops_on death_test_style
   guide_names_boards debian_root_release kernel_release kernel_flavour system_emulator console kernel_options
-  device_tree)
+  device_tree links_with_gnu_ld)
 # Every fact a machine's toolchain file decides (tarvelin_toolchain_facts()); a machine this build
 # makes has two more, which this build gives it: its folder and its output, where its programs land.
 set(TARVELIN_TOOLCHAIN_FACTS platform processor triple musl_triple emulator debian_architecture rpm_architecture

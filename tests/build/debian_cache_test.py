@@ -6,10 +6,10 @@
 
 """The shared Debian cache under concurrent first builds: ten runs of the fetcher at once, each
 for two sysroots (one where the build made no other machine's program), on a fresh cache that
-holds the pinned packages (copied from this build's cache, so that nothing is downloaded); each must print the sysroot's folder and succeed, and
-each sysroot must end whole, as its manifest and its record of its packages' files say. Then a
-damaged file, found by the ten again at once, is unpacked again once, named, and the sysroot
-ends whole.
+holds the pinned packages (copied from this build's cache, so that nothing is downloaded); each
+must print the sysroot's folder and succeed, and each sysroot must end whole, as its manifest and
+its record of its packages' files say. Then a damaged file, found by the ten again at once, is
+unpacked again once, named, and the sysroot ends whole.
 
 Usage: debian_cache_test.py SOURCE_DIR DEBIAN_CACHE"""
 import shutil
@@ -29,7 +29,7 @@ FIRST_SYSROOT, SECOND_SYSROOT = "musl-amd64", "musl-arm64"
 RUNS = 10
 sys.path.insert(0, str(FETCHER.parent))
 import fetch_debian_packages  # noqa: E402
-from support import missing_tool, skip  # noqa: E402
+import support  # noqa: E402
 DAMAGED = "usr/lib/x86_64-linux-musl/crt1.o"
 
 
@@ -66,21 +66,22 @@ def packages_of(lines):
 
 
 def main():
-    sysroots = [FIRST_SYSROOT]
+    sysroots, notes = [FIRST_SYSROOT], []
     if all(deb.exists() for deb in packages_of(pins_of([SECOND_SYSROOT]))):
         sysroots.append(SECOND_SYSROOT)
     else:
-        print(f"only {FIRST_SYSROOT} is fetched at once: the build made no program linked against {SECOND_SYSROOT}")
+        notes.append(f"only {FIRST_SYSROOT} is fetched at once: the build made no program linked against "
+                     f"{SECOND_SYSROOT}")
     lines = pins_of(sysroots)
     debs = packages_of(lines)
     missing = [str(deb) for deb in debs if not deb.exists()]
     if missing:
-        print(f"the build's cache lacks {', '.join(missing)}, which its configure fetches")
-        return 1
-    missing = missing_tool("dpkg-deb")
+        return support.finish("debian_cache", [("the build's cache holds the pinned packages", [
+            f"the build's cache lacks {', '.join(missing)}, which its configure fetches"])], notes)
+    missing = support.missing_tool("dpkg-deb")
     if missing:
-        return skip(missing)
-    failures = []
+        return support.skip(missing)
+    first, again = [], []
     with tempfile.TemporaryDirectory() as scratch:
         cache = Path(scratch) / "cache"
         (cache / "debs").mkdir(parents=True)
@@ -91,11 +92,11 @@ def main():
 
         for result in fetch_all(pins, cache, sysroots):
             if result.returncode != 0 or not result.stdout.strip().startswith(str(cache / "sysroots")):
-                failures.append(f"a concurrent first fetch failed (status {result.returncode}): {result.stderr[-2000:]}")
+                first.append(f"a concurrent first fetch failed (status {result.returncode}): {result.stderr[-2000:]}")
         for sysroot in sysroots:
             reason = whole(pins, cache, sysroot)
             if reason:
-                failures.append(f"after ten concurrent first fetches, {sysroot} is not whole: {reason}")
+                first.append(f"after ten concurrent first fetches, {sysroot} is not whole: {reason}")
 
         damaged = cache / "sysroots" / FIRST_SYSROOT / DAMAGED
         original = damaged.read_bytes()
@@ -103,14 +104,14 @@ def main():
         results = fetch_all(pins, cache, sysroots)
         told = [result for result in results if DAMAGED in result.stderr]
         if any(result.returncode != 0 for result in results) or len(told) != 1:
-            failures.append(f"a damaged file must be named and unpacked again by one of the ten concurrent runs, and "
+            again.append(f"a damaged file must be named and unpacked again by one of the ten concurrent runs, and "
                             f"every run succeed; {len(told)} named it: "
                             + " | ".join(result.stderr[-500:] for result in results if result.stderr))
         if damaged.read_bytes() != original or whole(pins, cache, FIRST_SYSROOT):
-            failures.append(f"the damaged {DAMAGED} was not unpacked again whole")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+            again.append(f"the damaged {DAMAGED} was not unpacked again whole")
+    results = [(f"{RUNS} concurrent first fetches of {' and '.join(sysroots)} succeed and leave them whole", first),
+               (f"a damaged {DAMAGED}, found by {RUNS} runs at once, is named and unpacked again once", again)]
+    return support.finish("debian_cache", results, notes)
 
 
 if __name__ == "__main__":

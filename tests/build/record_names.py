@@ -22,8 +22,8 @@ Out of reach:
 - the record itself: cmake/toolchains/, cmake/machines.cmake, cmake/machine_facts.cmake and
   cmake/product_names.cmake;
 - the documents (README.md, doc/, the manual page), which name every machine and package for
-  users, and which their own tests (static_programs, glibc_versions, the package tests) hold to
-  what the build makes;
+  users, and which their own tests (record_documents, static_programs, glibc_versions, the package
+  tests) hold to the record and to what the build makes;
 - the files that must name a product because they make it or look into it: the platform layers
   (platform/), whose targets make each product (the page under the name the record gives it),
   and the test programs and runners (tests/ apart from the declarations), which take each
@@ -110,7 +110,8 @@ def patterns_of(options):
         add(machine, "a machine")
         add(machine + "_build", "a machine's build target")
         if "-" in machine:
-            # The start of a test's or a target's name made from the machine's (linux_armhf_package).
+            # The start of a test's or a target's name made from the machine's
+            # (linux_armhf_package).
             add(machine.replace("-", "_"), "a machine, in a name made from it", r"(?![A-Za-z0-9-])")
     for architecture in sorted(set(options.architectures) - set(options.machines)):
         add(architecture, "a package architecture")

@@ -17,7 +17,6 @@ import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 
 RECORD = ("linux-kept", "dos-i386")
@@ -40,8 +39,6 @@ FOLDERS = (
 LEFT_OUT = "linux-left-out"
 # What a machine's nested build also keeps under the build's CMakeFiles, and its facts.
 STATE = ("CMakeFiles/nested/{}/src", "CMakeFiles/machines/{}.cmake")
-# A machine taken away that this build left out: no folder, only its facts and its build's stamps.
-LEFT_OUT = "linux-left-out"
 
 
 def machines():

@@ -23,8 +23,6 @@ import sys
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
-HERE = Path(__file__).resolve().parent
-sys.path[:0] = [str(HERE.parent), str(HERE.parent / "programs")]  # support, and glibc_versions
 import support  # noqa: E402
 
 MOST_LINES, MOST_WORDS, MOST_ROW, FIRST_SCREEN = 160, 80, 160, 40
@@ -42,7 +40,9 @@ FLOORS = re.compile(r"glibc\s+(\d+(?:\.\d+)+)\s+or\s+later\s+\((\d+(?:\.\d+)+)\s
 def glibc_floors(stated):
     """{machine: the oldest glibc its program is held to}, for the machines whose record states a
     floor (MACHINE=VERSION), as glibc_versions.py holds them to it."""
-    import glibc_versions
+    # The tests' folder is on every runner's import path (tests/support), so its folders are
+    # packages of it.
+    from programs import glibc_versions
     floors = {name: max(glibc_versions.OLDEST_SUPPORTED, version(first))
               for name, first in (pair.split("=", 1) for pair in stated)}
     return glibc_versions.OLDEST_SUPPORTED, floors
@@ -103,7 +103,8 @@ def glibc_problems(text, stated):
                  if floor_of != lowest and name != machine]
     end = re.compile(r"\.(\s|$)").search(text, said.end())
     sentence = text[said.start():end.start() if end else len(text)]
-    # The distributions follow the colon, separated by commas and "and", up to "every later release".
+    # The distributions follow the colon, separated by commas and "and", up to "every later
+    # release".
     listed = " ".join(sentence.split()).partition(": ")[2]
     named = [item for item in re.split(r",\s*(?:and\s+)?|\s+and\s+", listed) if item and not item.startswith("every")]
     if not named:

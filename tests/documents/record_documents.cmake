@@ -15,7 +15,7 @@ if(NOT this_debian_architecture STREQUAL TARVELIN_RELEASE_ARCHITECTURE OR NOT th
   return()
 endif()
 set(record_arguments --linux
-  ":${this_debian_architecture}:${this_rpm_architecture}:${this_processor}:${this_triple}:${this_kernel_release}:${this_kernel_flavour}")
+  ":${this_debian_architecture}:${this_rpm_architecture}:${this_processor}:${this_triple}:${this_kernel_release}:${this_kernel_flavour}:$<BOOL:${this_links_with_gnu_ld}>")
 set(record_sysroots ${this_glibc_sysroot} ${this_musl_sysroot})
 # Every toolchain file's machine, whether this build makes its programs or not.
 tarvelin_toolchain_machines(record_machines)
@@ -23,7 +23,7 @@ foreach(machine IN LISTS record_machines)
   tarvelin_toolchain_machine(${machine} machine)
   if(machine_platform STREQUAL "posix")
     list(APPEND record_arguments --linux
-      "${machine}:${machine_debian_architecture}:${machine_rpm_architecture}:${machine_processor}:${machine_triple}:${machine_kernel_release}:${machine_kernel_flavour}")
+      "${machine}:${machine_debian_architecture}:${machine_rpm_architecture}:${machine_processor}:${machine_triple}:${machine_kernel_release}:${machine_kernel_flavour}:$<BOOL:${machine_links_with_gnu_ld}>")
     list(APPEND record_sysroots ${machine_glibc_sysroot} ${machine_musl_sysroot})
   elseif(machine_platform STREQUAL "windows")
     list(APPEND record_arguments --windows ${machine})

@@ -12,17 +12,21 @@ them false unless something reads them against it. Each list is found by the wor
 by its table's heading, and must name every machine of the record and no other: each finding
 names the document, the list and the machine or architecture it lacks or names too many. A
 sentence outside these lists (one about a machine the record lacks, such as big-endian MIPS) is
-the documents' own and is not read. A list that is no longer where the test looks for it is a
-finding too, so that a rewritten document cannot pass by hiding its lists.
+the documents' own and is not read, and so are the guide for contributors' lists of the machines
+whose `long double` is not the x86 one or whose compiler has no 128-bit integer: those are the
+compilers' facts, which the record does not state, and the unit tests name what they leave out.
+A list that is no longer where the test looks for it is a finding too, so that a rewritten
+document cannot pass by hiding its lists.
 
 The pins: every sysroot of cmake/debian_packages.txt (its first column) is one a machine of the
 record names (its toolchain file's glibc and musl sysroots, or this machine's own), so that no pin
 lies there unread, fetched by nothing and updated for nothing.
 
-The record's facts come from the test's declaration (tests/record_documents.cmake):
-  --linux MACHINE:DEBIAN:RPM:PROCESSOR:TRIPLE:KERNEL_RELEASE:KERNEL_FLAVOUR
-      one Linux machine, any field empty where the record states none; MACHINE is empty for this
-      machine's own, which has no toolchain file and no folder of its own
+The record's facts come from the test's declaration (tests/documents/record_documents.cmake):
+  --linux MACHINE:DEBIAN:RPM:PROCESSOR:TRIPLE:KERNEL_RELEASE:KERNEL_FLAVOUR:GNU_LD
+      one Linux machine, any field empty where the record states none, GNU_LD 1 where it links
+      with GNU ld and 0 where with lld; MACHINE is empty for this machine's own, which has no
+      toolchain file and no folder of its own
   --windows MACHINE   one Windows machine
   --pins FILE --sysroot NAME...   the pins, and each sysroot a machine names
 
@@ -37,7 +41,6 @@ from dataclasses import dataclass
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import support  # noqa: E402
 
 README, BUILDING, DOWNLOADS = "README.md", "doc/BUILDING.md", "doc/DOWNLOADS.md"
@@ -56,12 +59,17 @@ class Linux:
     triple: str
     kernel_release: str
     kernel_flavour: str
+    gnu_ld: str
+
+    def linker(self):
+        return "GNU ld" if self.gnu_ld == "1" else "lld"
 
 
 def linux_facts(text):
     fields = text.split(":")
-    if len(fields) != 7:
-        raise argparse.ArgumentTypeError(f"not MACHINE:DEBIAN:RPM:PROCESSOR:TRIPLE:KERNEL_RELEASE:KERNEL_FLAVOUR: {text}")
+    if len(fields) != 8:
+        raise argparse.ArgumentTypeError(
+            f"not MACHINE:DEBIAN:RPM:PROCESSOR:TRIPLE:KERNEL_RELEASE:KERNEL_FLAVOUR:GNU_LD: {text}")
     return Linux(*fields)
 
 
@@ -150,9 +158,10 @@ def building_problems(text, linux, windows):
     for row in cells:
         machine = next((machine for machine in others if machine.machine == row[0]), None)
         # Its `uname -m` is what the system says, which on MIPS is not the processor's name.
-        if machine and (row[1], row[3]) != (machine.debian, machine.triple):
-            problems.append(f"{BUILDING}, {name}: the row of {machine.machine} says {row[1]} and {row[3]}; "
-                            f"the record says {machine.debian} and {machine.triple}")
+        if machine and (row[1], row[3], row[4:5]) != (machine.debian, machine.triple, [machine.linker()]):
+            problems.append(f"{BUILDING}, {name}: the row of {machine.machine} says {', '.join(row[1:2] + row[3:5])}; "
+                            f"the record says {machine.debian}, {machine.triple}, {machine.linker()}")
+    problems += gnu_ld_problems(text, others)
     name = "the Windows row of what the build makes"
     rows, missing = table(BUILDING, text, "| machine | packages its build needs |", "what the build makes")
     row = next((row for row in rows if row[0] == "Windows"), None)
@@ -161,6 +170,24 @@ def building_problems(text, linux, windows):
     problems += missing or compared(BUILDING, name, re.findall(r"`([\w.-]+)/tarvelin\.exe`", row[-1]),
                                     {machine: machine for machine in windows}, "machine")
     return problems
+
+
+def gnu_ld_problems(text, others):
+    """The sentence of why some machines link with GNU ld names them all and no other, MIPS for
+    both of its: "lld 14 refuses what the C library's objects hold on MIPS and riscv64 and does not
+    know s390x, so those link with their own GNU ld"."""
+    name = "the machines that link with GNU ld"
+    found = re.search(r"lld 14 refuses what the C library's objects hold on (.*?), so those link with their own GNU ld",
+                      one_line(text))
+    if not found:
+        return [f"{BUILDING}: {name} is not found before \", so those link with their own GNU ld\""]
+    listed = [word for word in re.findall(r"\w+", found[1]) if word not in ("and", "does", "not", "know")]
+    gnu_ld = [machine for machine in others if machine.linker() == "GNU ld"]
+    wanted = {}
+    for machine in gnu_ld:
+        family = "MIPS" if machine.debian.startswith("mips") else machine.debian
+        wanted[family] = " and ".join(filter(None, [wanted.get(family), machine.machine]))
+    return compared(BUILDING, name, listed, wanted, "architecture")
 
 
 def downloads_problems(text, linux):

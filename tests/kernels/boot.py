@@ -298,12 +298,12 @@ def host_answer(program, case):
 
 
 def compare(cases, found, host_program):
-    failures = 0
+    """Each case's (name, faults): the boot's answer against this machine's program's."""
+    results = []
     for number, case in enumerate(cases):
         key = f"{number:03d}"
         if key not in found:
-            print(f"FAIL {case.name}: the boot printed no answer")
-            failures += 1
+            results.append((case.name, ["the boot printed no answer"]))
             continue
         output, report, status, runs = found[key]
         wanted_output, wanted_report, wanted_status = host_answer(host_program, case)
@@ -316,18 +316,14 @@ def compare(cases, found, host_program):
             faults.append(f"standard output differs at {first_difference(output, wanted_output)}")
         if report != wanted_report:
             faults.append(f"standard error differs at {first_difference(report, wanted_report)}")
-        if faults:
-            print(f"FAIL {case.name}: {'; '.join(faults)}")
-            failures += 1
-        else:
-            print(f"ok   {case.name}")
-    return failures
+        results.append((case.name, faults))
+    return results
 
 
 def guide_faults(options, console_text):
     """The download guide's row of the machine must name the kernel booted (its Debian release,
     package and Linux version), QEMU's machine and processor and, for the packaged program, the
-    Debian release of its C library: 1 where it does not, 0 where it does."""
+    Debian release of its C library: the check's (name, faults)."""
     guide = options.guide.read_text(encoding="utf-8")
     section = guide[guide.index(GUIDE_SECTION):]
     rows = [line for line in section.splitlines() if line.startswith(f"| `{options.processor}` |")]
@@ -339,11 +335,9 @@ def guide_faults(options, console_text):
     if options.package_of:
         wanted.append(f"(Debian {options.c_library_release})")
     missing = [text for text in wanted if not rows or text not in rows[0]]
-    if missing:
-        print(f"FAIL {options.guide.name}'s row of {options.processor} under \"{GUIDE_SECTION}\" does not name "
-              + ", ".join(missing))
-        return 1
-    return 0
+    row = f"{options.guide.name}'s row of {options.processor} under \"{GUIDE_SECTION}\""
+    return (f"{row} names the kernel booted and QEMU's machine",
+            [f"{row} does not name " + ", ".join(missing)] if missing else [])
 
 
 def packaged_program(cpack, build, root):
@@ -391,8 +385,7 @@ def main():
     except Skip as reason:
         return support.skip(f"skipped: {reason}")
     except Failure as fault:
-        print(f"FAIL {fault}")
-        return 1
+        return support.finish("boot", [("the kernel boots with the program and its cases", [str(fault)])])
 
 
 def run(options):
@@ -447,9 +440,8 @@ def run(options):
         initrd.write_bytes(initramfs(root))
         console_text = boot(options.emulator, images[0], initrd, options.console, options.kernel_option, device_tree,
                             options.limit)
-    failures = compare(cases, answers(console_text), options.host_program)
-    print(f"{len(cases) - failures} of {len(cases)} cases as this machine's program gives them")
-    return 1 if failures + guide_faults(options, console_text) else 0
+    results = compare(cases, answers(console_text), options.host_program)
+    return support.finish("boot", results + [guide_faults(options, console_text)])
 
 
 if __name__ == "__main__":

@@ -116,7 +116,8 @@ def measure(program, emulator, golden):
         if table.returncode != 0:
             faults.append("the case table fails under its tracer:\n" + table.stdout + table.stderr)
         faults += run_into_full_pipe([*tracer(program, emulator, full_traces), program], full_traces, golden)
-        # A locale that musl looks up in MUSL_LOCPATH's folder, asked for by an argument beyond ASCII.
+        # A locale that musl looks up in MUSL_LOCPATH's folder, asked for by an argument beyond
+        # ASCII.
         without_locale = {name: value for name, value in os.environ.items() if name != "LANG" and not name.startswith("LC_")}
         lookup = subprocess.run([*tracer(program, emulator, locale_traces), program, "\u00c4rm".encode(), "1"],
                                 capture_output=True, env=dict(without_locale, LANG="en_US.UTF-8", MUSL_LOCPATH=str(locales)))
@@ -174,28 +175,24 @@ def main():
     readme, golden = sys.argv[1], Path(sys.argv[2]).read_bytes()
     if missing := support.missing_tool("strace"):
         return support.skip(missing)
-    measured = {}
-    failed = False
-    print(f"left out under a tracer: {', '.join(BINDS_THE_TRACER)}")
+    measured, results = {}, []
+    notes = [f"left out under a tracer: {', '.join(BINDS_THE_TRACER)}"]
     for name, program, emulator in machines_of(sys.argv[3:]):
         calls, faults = measure(program, emulator, golden)
-        for fault in faults:
-            print(f"FAIL {name}: {fault}")
-        failed = failed or bool(faults)
-        print(f"{name}: {', '.join(sorted(calls))}")
+        results.append((f"{name} runs its cases under its tracer", faults))
+        notes.append(f"{name}: {', '.join(sorted(calls))}")
         measured[name] = frozenset(calls)
     faults = table_faults(readme_rows(readme), measured)
-    for fault in faults:
-        print(f"FAIL {fault}")
     if faults:
-        failed = True
         families = {}
         for name, calls in measured.items():
             families.setdefault(calls, []).append(name)
-        print(f"the table as measured here:\n{TABLE_HEADER}\n|---|---|")
-        for calls, machines in sorted(families.items(), key=lambda family: sorted(family[1])):
-            print(f"| {', '.join(f'`{m}`' for m in sorted(machines))} | {', '.join(f'`{c}`' for c in sorted(calls))} |")
-    return 1 if failed else 0
+        faults += ["the table as measured here:", TABLE_HEADER, "|---|---|"]
+        faults += [f"| {', '.join(f'`{m}`' for m in sorted(machines))} | {', '.join(f'`{c}`' for c in sorted(calls))} |"
+                   for calls, machines in sorted(families.items(), key=lambda family: sorted(family[1]))]
+    results.append(("the guide's table gives each machine measured here its calls, and no two rows the same ones",
+                    faults))
+    return support.finish("static_system_calls", results, notes)
 
 
 if __name__ == "__main__":

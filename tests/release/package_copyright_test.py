@@ -20,6 +20,9 @@ import sys
 import tempfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing the test imports is left compiled in the source tree
+import support  # noqa: E402
+
 SOURCE = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
 MAPS = SOURCE / "tests" / "data" / "link-maps"
 WRITER = SOURCE / "packaging" / "package_copyright.py"
@@ -44,12 +47,14 @@ if sys.argv[1] == "--search":
 print(table["versions"].get(sys.argv[-1], ""), end="")
 """
 
-failures = []
+# Each case's problems, by the case's name, in the order the cases ran.
+problems = {}
 
 
-def check(condition, what):
+def check(case, condition, what):
+    problems.setdefault(case, [])
     if not condition:
-        failures.append(what)
+        problems[case].append(what)
 
 
 def paragraph_naming(text, piece):
@@ -101,37 +106,38 @@ def main():
         scratch = Scratch(Path(temporary))
         for map_name in ("lld-14.map", "lld-19.map", "gnu-ld.map", "gnu-ld-fr.map"):
             status, errors, text = scratch.write(map_name)
-            check(status == 0, f"{map_name}: the writer failed: {errors}")
+            check(map_name, status == 0, f"{map_name}: the writer failed: {errors}")
             if status:
                 continue
             for piece in GLIBC_PIECES:
                 block = paragraph_naming(text, piece) or ""
-                check("License: LGPL-2.1+" in block and "The GNU C Library 2.31 (the Debian package libc6-dev "
+                check(map_name, "License: LGPL-2.1+" in block and "The GNU C Library 2.31 (the Debian package libc6-dev "
                       "2.31-13+deb11u11)" in block, f"{map_name}: {piece} is not named as glibc's: {block!r}")
             for piece in GCC_PIECES:
                 block = paragraph_naming(text, piece) or ""
-                check("License: GPL-3+ with GCC-exception-3.1" in block and "GCC 14.2.0's runtime" in block
+                check(map_name, "License: GPL-3+ with GCC-exception-3.1" in block and "GCC 14.2.0's runtime" in block
                       and "libgcc-14-dev 14.2.0-19" in block, f"{map_name}: {piece} is not named as GCC 14's: {block!r}")
             for left_out in ("musl", "mingw", "Packages:", "@VERSION@", "@PACKAGES@", "lto", "ltrans", "CMakeFiles"):
-                check(left_out not in text, f"{map_name}: the copyright file holds {left_out!r}")
-            check("\nLicense: LGPL-2.1+\n The GNU C Library is free software" in text,
+                check(map_name, left_out not in text, f"{map_name}: the copyright file holds {left_out!r}")
+            check(map_name, "\nLicense: LGPL-2.1+\n The GNU C Library is free software" in text,
                   f"{map_name}: the copyright file lacks the LGPL's text")
 
         # What the writer cannot name, it refuses to pass over.
         scratch.owned(False)
         status, errors, _ = scratch.write("lld-19.map")
-        check(status != 0 and GCC_PIECES[0] in errors and "owner unknown" in errors,
+        check("a piece of no known owner stops the writer", status != 0 and GCC_PIECES[0] in errors
+              and "owner unknown" in errors,
               f"a piece of no known owner must stop the writer, naming it: {status} {errors}")
         status, _, text = scratch.write("lld-19.map", "--others-listed")
         block = paragraph_naming(text, GCC_PIECES[0]) or ""
-        check(status == 0 and "License: other" in block, f"--others-listed must list an unowned piece apart: {block!r}")
+        check("--others-listed lists an unowned piece apart", status == 0 and "License: other" in block,
+              f"--others-listed must list an unowned piece apart: {block!r}")
         for name, text in (("an empty map", ""), ("a map of no known format", "Linker map\n\nsomething else\n")):
             status, errors, _ = scratch.write("", text=text)
-            check(status != 0 and "names no piece" in errors, f"{name} must stop the writer: {status} {errors}")
-    for failure in failures:
-        print(failure)
-    sys.exit(1 if failures else 0)
+            check(f"{name} stops the writer", status != 0 and "names no piece" in errors,
+                  f"{name} must stop the writer: {status} {errors}")
+    return support.finish("package_copyright", list(problems.items()))
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -14,7 +14,7 @@ endif()
 
 # The copyright files' writer reads the maps of lld 14 and 19 and of GNU ld, in any language and
 # from any folder, and names each piece by the package that owns it, or stops.
-add_test(NAME package_copyright
+tarvelin_runner_test(NAME package_copyright
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/release/package_copyright_test.py ${CMAKE_SOURCE_DIR})
 
 # Installation and the Debian package.
