@@ -27,7 +27,7 @@ else()
   tarvelin_skipped_test(core_is_freestanding
     "no build here compiles the core as the programs use it; the plain build checks it")
 endif()
-foreach(machine IN LISTS web_machines)
+foreach(machine IN LISTS wasm_machines)
   tarvelin_machine(${machine} machine)
   tarvelin_runner_test(NAME core_is_freestanding_${machine}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/build/check_freestanding.sh ${CMAKE_SOURCE_DIR} ${machine_platform} ${machine_folder})
